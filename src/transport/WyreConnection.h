@@ -1,0 +1,112 @@
+#pragma once
+// Client side of the transport: connects to a server by host name or dotted IPv4 address,
+// announces itself (ServerID, ClientVersion), answers pings, hands every received command to
+// the events, and (login connection) answers the server's login prompt.
+// Outgoing packets are queued by SendPacket and flushed every 50 ms by TWyreSocketThread's
+// main-thread timer. Threads: main thread only; nothing locks.
+// Lifetime: the socket and the factory are never destroyed inside their own notification;
+// a Close() from inside an event handler stops the dispatch of the rest of the packet.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "transport/WyrePacket.h"
+#include "transport/WyrePacketFactory.h"
+#include "transport/WyreServerCommands.h"
+
+class IWyreNetwork;   // transport/WyreSocket.h
+class TCustomWyreBaseConnection;
+
+enum : uint8_t { ccIdle = 0, ccConnecting = 1, ccConnected = 2, ccAnnounced = 3, ccDisconnected = 4 };
+
+using TConnectionNotifyEvent = std::function<void(TCustomWyreBaseConnection* Sender)>;
+using TWyreConnectionLoginPromptEvent = std::function<void(
+    TCustomWyreBaseConnection* Sender, std::string& Handle, std::string& Password, bool& CancelLogin)>;
+using TWyreConnectionServerMessageEvent =
+    std::function<void(TCustomWyreBaseConnection* Sender, const std::string& ServerMessage)>;
+using TWyreConnectionHandleCommandEvent =
+    std::function<void(TCustomWyreBaseConnection* Sender, uint8_t Command, TWyrePacket* Packet, bool& Handled)>;
+using TWyreConnectionUnhandledCommandEvent =
+    std::function<void(TCustomWyreBaseConnection* Sender, uint8_t Command, TWyrePacket* Packet)>;
+using TWyreConnectionPacketErrorEvent =
+    std::function<void(TCustomWyreBaseConnection* Sender, TWyrePacket* Packet, const std::string& ErrorMsg)>;
+
+class TCustomWyreBaseConnection {
+public:
+    explicit TCustomWyreBaseConnection(IWyreNetwork* network = nullptr);
+    virtual ~TCustomWyreBaseConnection();
+
+    bool Active() const;
+    void SetActive(bool value);
+    int32_t ClientVersion() const;
+    void SetClientVersion(int32_t value);
+    const std::string& HostName() const;        // default "localhost"
+    void SetHostName(const std::string& value);
+    int32_t HostPort() const;                   // default 4000
+    void SetHostPort(int32_t value);
+    uint32_t ServerID() const;
+    void SetServerID(uint32_t value);
+
+    uint8_t State() const;
+    int32_t PingTime() const;
+    // Present while connected; the application writes its commands here, then SendPacket.
+    TWyrePacketFactory* Factory() const;
+
+    virtual void Open();
+    virtual void Close();
+    // Runs the event loop while Active and fewer than timeoutMs ms passed, then Close().
+    void WaitForClose(uint32_t timeoutMs);
+    // Queues the packet under construction (if any) for the next 50-ms flush.
+    void SendPacket();
+
+    TConnectionNotifyEvent OnAnnounce;
+    TConnectionNotifyEvent OnClose;
+    TConnectionNotifyEvent OnConnect;
+    TConnectionNotifyEvent OnDisconnect;
+    TWyreConnectionHandleCommandEvent OnHandleCommand;
+    TConnectionNotifyEvent OnOpen;
+    TWyreConnectionPacketErrorEvent OnPacketError;
+    TConnectionNotifyEvent OnPing;
+    TWyreConnectionServerMessageEvent OnServerMessage;
+    TWyreConnectionUnhandledCommandEvent OnUnhandledCommand;
+
+protected:
+    // Virtual operations in slot order.
+    virtual void DoOpen();
+    virtual void DoClose();
+    virtual void HandlePacket(TWyrePacket* Packet);
+    virtual void HandleCommand(uint8_t Command, TWyrePacket* Packet);
+    virtual void DoServerMessage(const std::string& ServerMessage);
+    virtual void DoConnect();
+    virtual void DoAnnounce();
+    virtual void DoDisconnect();
+};
+
+class TCustomWyreLoginConnection : public TCustomWyreBaseConnection {
+public:
+    explicit TCustomWyreLoginConnection(IWyreNetwork* network = nullptr);
+
+    void Open() override;
+    void Close() override;
+
+    bool NewAccountMode = false;
+    std::string Handle;
+    std::string Password;
+
+    TConnectionNotifyEvent OnLoginComplete;
+    TWyreConnectionLoginPromptEvent OnLoginPrompt;
+    TWyreConnectionLoginPromptEvent OnNewAccountPrompt;
+
+protected:
+    virtual void DoNewAccountPrompt();
+    virtual void DoLoginPrompt();
+    virtual void DoLoginComplete();
+    void HandleCommand(uint8_t Command, TWyrePacket* Packet) override;
+};
+
+// The component the application places; adds nothing.
+class TWyreLoginConnection : public TCustomWyreLoginConnection {
+public:
+    using TCustomWyreLoginConnection::TCustomWyreLoginConnection;
+};

@@ -1,0 +1,72 @@
+#pragma once
+// Login handshake on top of the server core: announce -> prompt -> verify (accept, refuse,
+// defer) -> complete; refused logins are counted and the connection dropped after
+// ConnectionMaxLoginRefuse of them. Keeps no account store and checks no password: the
+// application decides in OnLoginVerify / OnNewAccountVerify.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "transport/WyreServer.h"
+
+enum TWyreLoginServerLoginFlag : uint8_t { lfAccept = 0, lfRefuse = 1, lfDefer = 2 };
+enum : uint8_t { lsNone = 0, lsPrompted = 1, lsVerifying = 2, lsLoggedIn = 3 };
+
+class TWyreLoginServerConnection : public TWyreServerConnection {
+public:
+    using TWyreServerConnection::TWyreServerConnection;
+
+    std::string Handle;     // trimmed of leading/trailing spaces and control characters
+    std::string Password;   // as received
+    uint8_t LoginState = lsNone;
+    int32_t LoginFailures = 0;
+    bool LoggedIn = false;
+};
+
+using TWyreServerLoginVerifyEvent = std::function<void(TCustomWyreBaseServer* Sender, TWyreServerConnection* Connection,
+    const std::string& Handle, const std::string& Password, TWyreLoginServerLoginFlag& LoginFlag)>;
+
+class TCustomWyreLoginServer : public TCustomWyreBaseServer {
+public:
+    explicit TCustomWyreLoginServer(IWyreNetwork* network = nullptr);
+    ~TCustomWyreLoginServer() override;
+
+    int32_t ConnectionMaxLoginRefuse() const;   // default 3
+    void SetConnectionMaxLoginRefuse(int32_t value);
+
+    // Each acts only on a connection whose LoginState is lsVerifying.
+    void AcceptLogin(TWyreServerConnection* Connection);
+    void AcceptNewAccount(TWyreServerConnection* Connection);
+    void RejectLogin(TWyreServerConnection* Connection);
+    void RejectNewAccount(TWyreServerConnection* Connection);
+
+    // The logged-in connections, ordered by Handle (case-insensitive).
+    int LoggedInCount() const;
+    TWyreLoginServerConnection* LoggedInConnection(int index) const;
+
+    TWyreServerLoginVerifyEvent OnLoginVerify;
+    TWyreServerLoginVerifyEvent OnNewAccountVerify;
+    TWyreServerConnectionNotifyEvent OnLogin;
+    TWyreServerConnectionNotifyEvent OnLoginFail;
+    TWyreServerConnectionNotifyEvent OnNewAccount;
+    TWyreServerConnectionNotifyEvent OnNewAccountFail;
+
+protected:
+    virtual void DoNewAccountVerify(TWyreServerConnection* Connection, const std::string& Handle, const std::string& Password);
+    virtual void DoNewAccount(TWyreServerConnection* Connection);
+    virtual void DoNewAccountFail(TWyreServerConnection* Connection);
+    virtual void DoLoginVerify(TWyreServerConnection* Connection, const std::string& Handle, const std::string& Password);
+    virtual void DoLogin(TWyreServerConnection* Connection);
+    virtual void DoLoginFail(TWyreServerConnection* Connection);
+
+    void HandleCommand(TWyreServerConnection* Connection, uint8_t Command, TWyrePacket* Packet) override;
+    std::unique_ptr<TWyreServerConnection> CreateConnection(IWyreSocket* Socket) override;
+    void RemoveConnection(TWyreServerConnection* Connection) override;
+    void DoAnnounce(TWyreServerConnection* Connection) override;
+};
+
+// The component the application places; adds nothing.
+class TWyreLoginServer : public TCustomWyreLoginServer {
+public:
+    using TCustomWyreLoginServer::TCustomWyreLoginServer;
+};

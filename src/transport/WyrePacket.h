@@ -1,0 +1,80 @@
+#pragma once
+// One packet of the wire protocol: an outgoing wire image under construction, or a received
+// (already decompressed) body being read.
+//
+// Wire image of an outgoing packet (all integers big-endian):
+//   plain, short       "WYP" N(=whole length, 5..255)            body
+//   plain, long        "WYP" 0  whole-length(4)                   body
+//   compressed, short  "WYZ" N  body-length(4)                    zlib(body)
+//   compressed, long   "WYZ" 0  whole-length(4) body-length(4)    zlib(body)
+// Fields in a body: byte (1), integer (4, two's complement), n-byte number (low n bytes of a
+// 32-bit value), string (bytes + 0), scrambled string (XOR-chained bytes, see WriteScrambled).
+//
+// Errors: reads past the end throw EReadPastEndOfStream; writes to a finalized or received
+// packet throw EWriteToFinalizedPacket. All three error classes carry an empty message.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TWyreCompressor;
+
+class EWyrePacketError : public std::runtime_error {
+public:
+    EWyrePacketError() : std::runtime_error(std::string()) {}
+};
+class EReadPastEndOfStream : public EWyrePacketError {};
+class EWriteToFinalizedPacket : public EWyrePacketError {};
+class EBadHeaderOnPacket : public EWyrePacketError {};
+
+class TWyrePacket {
+public:
+    // Longest header: "WYZ", 0, whole length, body length.
+    static constexpr int32_t ReservedHeaderBytes = 12;
+
+    // An empty outgoing packet; no buffer until the first write.
+    TWyrePacket();
+    // A received packet: copies Count body bytes; finalized (read-only) from the start.
+    TWyrePacket(const uint8_t* body, int32_t count);
+    TWyrePacket(const TWyrePacket&) = delete;
+    TWyrePacket& operator=(const TWyrePacket&) = delete;
+    ~TWyrePacket();
+
+    // Writing (outgoing only). Each throws EWriteToFinalizedPacket once finalized.
+    void WriteNumber(uint32_t value, int byteCount);
+    void WriteString(std::string_view text);
+    void WriteScrambledString(std::string_view text, uint8_t key);
+
+    // Reading (received only). Each throws EReadPastEndOfStream when the body runs out.
+    uint8_t ReadByte();
+    int32_t ReadInteger();
+    std::string ReadString();
+    std::string ReadScrambledString(uint8_t key);
+    bool HasData() const;
+
+    // Writes the final header, compresses the body in place when that saves more than
+    // 4 bytes (compressor may be null: no compression), makes the packet read-only.
+    // A second call does nothing.
+    void Finalize(TWyreCompressor* compressor);
+
+    // The wire image: the first Size() bytes of Data(). Data() finalizes an outgoing packet
+    // (without compression) if that has not happened yet.
+    const uint8_t* Data();
+    // Outgoing: 4 + body bytes written, then the whole wire length once finalized.
+    // Received: the body length.
+    int32_t Size() const { return size_; }
+    int32_t Remaining() const { return remaining_; }
+    bool Finalized() const { return finalized_; }
+
+private:
+    // Implementation detail; see WyrePacket.cpp.
+    std::vector<uint8_t> buffer_;   // outgoing wire image, or the received body
+    int32_t writePos_ = 0;          // outgoing: next write offset in buffer_
+    int32_t cursor_ = 0;            // received: next read offset
+    int32_t size_ = 0;
+    int32_t remaining_ = 0;
+    bool headerBegun_ = false;
+    bool finalized_ = false;
+    bool received_ = false;
+};

@@ -1,0 +1,11 @@
+// main() for tests that need a Qt event loop (sockets, timers): one QCoreApplication for
+// the whole test executable, created before any test runs.
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

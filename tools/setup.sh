@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Sets up a Debian 12 machine for Scrivel, builds it, and then does one thing:
+#   tools/setup.sh run     build, then start the game (hosts a game as "You")
+#   tools/setup.sh test    build, run the short fuzz runs, then every test through CTest
+#   tools/setup.sh bench   build optimised, then run every benchmark in bench/
+#   tools/setup.sh build   build only
+# Installs the Debian packages it needs when they are missing (needs root or sudo).
+set -euo pipefail
+mode=${1:-build}
+shift || true
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$top"
+
+packages=(build-essential cmake ninja-build g++ clang libclang-rt-14-dev ccache
+          qt6-base-dev qt6-multimedia-dev zlib1g-dev libsimpleini-dev
+          libgtest-dev libgmock-dev googletest libbenchmark-dev)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}"
+    sudo_cmd=()
+    [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+    "${sudo_cmd[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+jobs=$(nproc)
+configure_and_build() { # <build dir> <cmake args...>
+    local dir=$1; shift
+    cmake -S "$top" -B "$dir" -G Ninja "$@" >/dev/null
+    cmake --build "$dir" -j "$jobs"
+}
+
+case "$mode" in
+build)
+    configure_and_build build
+    ;;
+run)
+    configure_and_build build
+    exec build/src/app/scrivel "$@"
+    ;;
+test)
+    # The fuzz targets need clang; a short run of each is part of every test run.
+    CXX=clang++ configure_and_build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCRIVEL_FUZZ=ON
+    (cd build-fuzz && ctest --output-on-failure)
+    configure_and_build build -DSCRIVEL_SANITIZE="${SCRIVEL_SANITIZE:-OFF}"
+    cd build && ctest --output-on-failure -j "$jobs"
+    ;;
+bench)
+    configure_and_build build-bench -DCMAKE_BUILD_TYPE=Release -DSCRIVEL_TESTS=OFF
+    for b in $(find build-bench/bench -maxdepth 2 -type f -executable -name 'bench_*' | sort); do
+        echo "== $b"
+        "$b" "$@"
+    done
+    ;;
+*)
+    echo "usage: tools/setup.sh run|test|bench|build" >&2
+    exit 2
+    ;;
+esac
