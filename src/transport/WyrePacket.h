@@ -13,10 +13,10 @@
 // Errors: reads past the end throw EReadPastEndOfStream; writes to a finalized or received
 // packet throw EWriteToFinalizedPacket. All three error classes carry an empty message.
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
 class TWyreCompressor;
 
@@ -68,10 +68,14 @@ public:
     bool Finalized() const { return finalized_; }
 
 private:
-    // Implementation detail; see WyrePacket.cpp.
-    std::vector<uint8_t> buffer_;   // outgoing wire image, or the received body
-    int32_t writePos_ = 0;          // outgoing: next write offset in buffer_
-    int32_t cursor_ = 0;            // received: next read offset
+    void BeginHeader();
+    // Makes room for count more bytes at writePos_ and returns where they go.
+    uint8_t* PrepareWrite(int32_t count);
+
+    std::unique_ptr<uint8_t[]> buffer_; // outgoing wire image, or the received body
+    int32_t capacity_ = 0;              // outgoing: allocated bytes of buffer_
+    int32_t writePos_ = 0;              // outgoing: next write offset in buffer_
+    int32_t cursor_ = 0;                // received: next read offset
     int32_t size_ = 0;
     int32_t remaining_ = 0;
     bool headerBegun_ = false;

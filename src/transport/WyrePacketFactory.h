@@ -35,6 +35,8 @@ public:
     bool HasPendingPacket() const { return packet_ != nullptr; }
 
 private:
+    TWyrePacket& CurrentPacket();
+
     TWyreCompressor compressor_;
     TWyrePacketProcessor processor_;
     std::unique_ptr<TWyrePacket> packet_;
