@@ -1,0 +1,296 @@
+#include "transport/QtWyreNetwork.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QHostAddress>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QtDebug>
+
+namespace {
+
+// Calls a copy of a notification, so that a handler may clear or replace the original.
+template <typename F, typename... A>
+void Raise(const F& notification, A&&... args)
+{
+    if (notification) {
+        F copy = notification;
+        copy(std::forward<A>(args)...);
+    }
+}
+
+class QtWyreSocket : public QObject, public IWyreSocket {
+public:
+    explicit QtWyreSocket(QTcpSocket* socket = nullptr)
+    {
+        socket_ = socket ? socket : new QTcpSocket();
+        socket_->setParent(this);
+        socket_->setReadBufferSize(QtWyreNetwork::ReadBufferBound);
+        connected_ = socket_->state() == QAbstractSocket::ConnectedState;
+        QObject::connect(socket_, &QTcpSocket::connected, this, [this] {
+            connected_ = true;
+            Raise(OnConnected, this);
+        });
+        QObject::connect(socket_, &QTcpSocket::disconnected, this, [this] { NotifyDisconnected(); });
+        QObject::connect(socket_, &QTcpSocket::readyRead, this, [this] { NotifyReadable(); });
+        QObject::connect(socket_, &QAbstractSocket::errorOccurred, this,
+                         [this](QAbstractSocket::SocketError error) {
+                             if (error == QAbstractSocket::RemoteHostClosedError)
+                                 return;   // the disconnected signal follows
+                             QPointer<QtWyreSocket> self(this);
+                             bool handled = false;
+                             Raise(OnError, this, handled);
+                             if (self && !handled && !released_)
+                                 qWarning("Socket error: %s",
+                                          socket_->errorString().toLatin1().constData());
+                         });
+    }
+
+    void Connect(const std::string& host, int32_t port, bool byAddress) override
+    {
+        if (released_)
+            return;
+        socket_->abort();
+        connected_ = false;
+        if (byAddress)
+            socket_->connectToHost(QHostAddress(QString::fromLatin1(host)), static_cast<quint16>(port));
+        else
+            socket_->connectToHost(QString::fromLatin1(host), static_cast<quint16>(port));
+    }
+
+    bool Connected() const override
+    {
+        return connected_ && socket_->state() == QAbstractSocket::ConnectedState;
+    }
+
+    int32_t Receive(uint8_t* buffer, int32_t count) override
+    {
+        if (count <= 0)
+            return 0;
+        const qint64 n = socket_->read(reinterpret_cast<char*>(buffer), count);
+        return n > 0 ? static_cast<int32_t>(n) : 0;
+    }
+
+    int32_t Send(const uint8_t* data, int32_t count) override
+    {
+        if (!Connected() || socket_->bytesToWrite() > QtWyreNetwork::SendBufferBound)
+            return -1;
+        if (count <= 0)
+            return 0;
+        const qint64 n = socket_->write(reinterpret_cast<const char*>(data), count);
+        return n < 0 ? -1 : static_cast<int32_t>(n);
+    }
+
+    void Close() override
+    {
+        if (connected_) {
+            connected_ = false;
+            socket_->disconnectFromHost();
+            Raise(OnDisconnected, this);
+        } else if (socket_->state() != QAbstractSocket::UnconnectedState) {
+            socket_->abort();   // an attempt in progress never comes back
+        }
+    }
+
+    std::string PeerAddress() const override
+    {
+        const QHostAddress address = socket_->peerAddress();
+        if (address.isNull())
+            return std::string();
+        bool isV4 = false;
+        const quint32 v4 = address.toIPv4Address(&isV4);
+        const QString text = isV4 ? QHostAddress(v4).toString() : address.toString();
+        return text.toLatin1().toStdString();
+    }
+
+    std::string ErrorText() const override { return socket_->errorString().toLatin1().toStdString(); }
+
+    void Release() override
+    {
+        if (released_)
+            return;
+        released_ = true;
+        OnConnected = nullptr;
+        OnDisconnected = nullptr;
+        OnReadable = nullptr;
+        OnError = nullptr;
+        QObject::disconnect(socket_, nullptr, this, nullptr);
+        if (socket_->state() != QAbstractSocket::UnconnectedState && socket_->bytesToWrite() > 0) {
+            // Let what was written go out; the socket deletes itself once closed.
+            QTcpSocket* socket = socket_;
+            socket->setParent(nullptr);
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            QTimer::singleShot(QtWyreNetwork::CloseFlushTimeoutMs, socket, [socket] {
+                socket->abort();
+                socket->deleteLater();
+            });
+            socket->disconnectFromHost();
+            socket_ = nullptr;
+        } else {
+            socket_->abort();
+        }
+        deleteLater();
+    }
+
+private:
+    void NotifyDisconnected()
+    {
+        if (!connected_)
+            return;
+        connected_ = false;
+        Raise(OnDisconnected, this);
+    }
+
+    void NotifyReadable()
+    {
+        readPending_ = false;
+        QPointer<QtWyreSocket> self(this);
+        Raise(OnReadable, this);
+        if (!self || released_ || readPending_)
+            return;
+        if (socket_->bytesAvailable() > 0) {
+            readPending_ = true;
+            QMetaObject::invokeMethod(this, [this] { NotifyReadable(); }, Qt::QueuedConnection);
+        }
+    }
+
+    QTcpSocket* socket_ = nullptr;
+    bool connected_ = false;
+    bool released_ = false;
+    bool readPending_ = false;
+};
+
+class QtWyreListener : public QObject, public IWyreListener {
+public:
+    QtWyreListener()
+    {
+        server_ = new QTcpServer(this);
+        QObject::connect(server_, &QTcpServer::newConnection, this, [this] {
+            QPointer<QtWyreListener> self(this);
+            while (self && !released_ && server_->hasPendingConnections()) {
+                QTcpSocket* socket = server_->nextPendingConnection();
+                if (!socket)
+                    break;
+                auto* wrapper = new QtWyreSocket(socket);
+                if (OnAccept)
+                    Raise(OnAccept, wrapper);
+                else
+                    wrapper->Release();
+            }
+        });
+    }
+
+    bool Listen(int32_t port) override
+    {
+        if (released_ || !server_->listen(QHostAddress::Any, static_cast<quint16>(port)))
+            return false;
+        Raise(OnListen);
+        return true;
+    }
+
+    int32_t Port() const override { return server_->isListening() ? server_->serverPort() : 0; }
+
+    void Release() override
+    {
+        if (released_)
+            return;
+        released_ = true;
+        OnAccept = nullptr;
+        OnListen = nullptr;
+        server_->close();
+        deleteLater();
+    }
+
+private:
+    QTcpServer* server_ = nullptr;
+    bool released_ = false;
+};
+
+class QtWyreTimer : public QObject, public IWyreTimer {
+public:
+    QtWyreTimer()
+    {
+        timer_ = new QTimer(this);
+        timer_->setTimerType(Qt::PreciseTimer);
+        QObject::connect(timer_, &QTimer::timeout, this, [this] { Raise(OnTimeout); });
+    }
+
+    void Start(uint32_t intervalMs, bool singleShot) override
+    {
+        if (released_)
+            return;
+        timer_->setSingleShot(singleShot);
+        timer_->start(static_cast<int>(intervalMs));
+    }
+    void Stop() override { timer_->stop(); }
+    bool Running() const override { return timer_->isActive(); }
+    void Release() override
+    {
+        if (released_)
+            return;
+        released_ = true;
+        OnTimeout = nullptr;
+        timer_->stop();
+        deleteLater();
+    }
+
+private:
+    QTimer* timer_ = nullptr;
+    bool released_ = false;
+};
+
+}   // namespace
+
+QtWyreNetwork::QtWyreNetwork() { clock_.start(); }
+
+uint32_t QtWyreNetwork::Milliseconds() { return static_cast<uint32_t>(clock_.elapsed()); }
+
+IWyreListener* QtWyreNetwork::CreateListener() { return new QtWyreListener(); }
+
+IWyreSocket* QtWyreNetwork::CreateSocket() { return new QtWyreSocket(); }
+
+IWyreTimer* QtWyreNetwork::CreateTimer() { return new QtWyreTimer(); }
+
+void QtWyreNetwork::ProcessEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void QtWyreNetwork::WaitForEvents(uint32_t maxMs)
+{
+    QEventLoop loop;
+    QTimer::singleShot(static_cast<int>(maxMs), &loop, [] {});
+    loop.processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+IWyreNetwork* DefaultWyreNetwork()
+{
+    static QtWyreNetwork network;
+    return &network;
+}
+
+bool IsDottedIPv4(const std::string& text)
+{
+    int parts = 0;
+    size_t i = 0;
+    while (true) {
+        int value = 0;
+        int digits = 0;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+            value = value * 10 + (text[i] - '0');
+            if (++digits > 3)
+                return false;
+            ++i;
+        }
+        if (digits == 0 || value > 255)
+            return false;
+        ++parts;
+        if (i == text.size())
+            return parts == 4;
+        if (text[i] != '.' || parts == 4)
+            return false;
+        ++i;
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The Qt implementation of the socket seam (transport/WyreSocket.h): QTcpServer, QTcpSocket,
+// QTimer, QElapsedTimer and QCoreApplication's event loop. DefaultWyreNetwork() returns the
+// process's one instance. Main thread only; needs a QCoreApplication.
+//
+// Mapping choices:
+//  - Send treats a socket whose own write buffer holds more than SendBufferBound bytes as
+//    "cannot take data now" (-1); otherwise QTcpSocket takes the whole buffer.
+//  - The peer closing (RemoteHostClosedError) is a disconnect, not an error.
+//  - OnReadable is raised again from the event loop while bytes remain unread, since the
+//    transport reads at most 1024 bytes per notification. Each socket's own read buffer is
+//    bounded (ReadBufferBound), so a flooding peer is held back by TCP flow control.
+//  - Release of a socket that is still flushing keeps the Qt socket alive until it has
+//    disconnected, or aborts it after CloseFlushTimeoutMs.
+#include <QElapsedTimer>
+
+#include "transport/WyreSocket.h"
+
+class QtWyreNetwork : public IWyreNetwork {
+public:
+    static constexpr int64_t SendBufferBound = 64 * 1024;
+    static constexpr int64_t ReadBufferBound = 64 * 1024;
+    static constexpr int CloseFlushTimeoutMs = 10000;
+
+    QtWyreNetwork();
+
+    uint32_t Milliseconds() override;
+    IWyreListener* CreateListener() override;
+    IWyreSocket* CreateSocket() override;
+    IWyreTimer* CreateTimer() override;
+    void ProcessEvents() override;
+    void WaitForEvents(uint32_t MaxMs) override;
+
+private:
+    QElapsedTimer clock_;
+};
