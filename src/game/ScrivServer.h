@@ -1,0 +1,83 @@
+#pragma once
+// TScrivServerObject: the word game's engine on the host. Adds to the room server the seats
+// with their grids, the phases of a game, the handling of the clients' game commands, scoring
+// at game over and the game's log lines.
+//
+// The engine trusts its clients about moves (it does not check letters against the phase or
+// the Forbidden Letter) but checks who sends a command, and it never writes outside a grid:
+//   - a command from a connection without a roster player is ignored;
+//   - while no game runs (GameState is not gsPlaying) only "QLPG" is answered;
+//   - a position outside 1..5, a "QPPL" before any letter was given or outside the place-letter
+//     step, and a 25th given letter are ignored.
+//
+// The view (IScrivView) gives the word check and the status-line sink; without a view grids
+// score nothing and ShowText shows nothing. Every log line sent to all players is also handed
+// to the view's AddHostLogLine.
+// Threads: main thread only. Ownership: the view is not owned; seats point into the roster.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "game/LetterGrid.h"
+#include "game/Scoring.h"
+#include "room/Halvo7GameServer.h"
+
+class IScrivView;
+
+constexpr uint8_t phStarting = 2;
+constexpr uint8_t phForbidden = 3;
+constexpr uint8_t phGiveLetter = 6;
+constexpr uint8_t phPlaceLetter = 8;
+constexpr uint8_t phFreeLetter = 10;
+
+constexpr int32_t ScrivServerID = 0x3D6E9A01;
+constexpr int32_t ScrivVersion = 3;
+constexpr int32_t GivenLetterCount = 24;
+
+// One playing participant's place in the running game.
+struct TScrivSeat {
+    THalvo7ServerPlayer* Player = nullptr; // none = empty seat
+    TLetterGrid Grid;
+    bool HasPlaced = false;
+    TGridResult Result; // Words, Duplicates and Score
+};
+
+class TScrivServerObject : public THalvo7ServerObject {
+public:
+    explicit TScrivServerObject(IScrivView* View = nullptr);
+
+    IScrivView* View() const { return view_; }
+    void SetView(IScrivView* View) { view_ = View; }
+
+    uint8_t Phase = 0;
+    std::array<TScrivSeat, SeatCount> Seats; // seat n is Seats[n - 1]
+    char ForbiddenLetter = 0;
+    int32_t CalledCount = 0;
+    std::array<char, GivenLetterCount> CalledLetters{};
+
+    TScrivSeat& Seat(int n) { return Seats[static_cast<size_t>(n - 1)]; }
+
+    // Seat number 1..6 of Player, or 0.
+    int FindSeat(const THalvo7ServerPlayer* Player) const;
+    // Puts Player into the first empty seat and returns its number; 0 when all are taken.
+    int TakeSeat(THalvo7ServerPlayer* Player);
+    // "QUPSC" with the won flag, the seat's five-letter word count and its score.
+    void SendResult(int SeatNumber, bool Won);
+
+    // Overrides.
+    void SendToAll(const std::string& Text) override;
+    void ShowText(const std::string& Text, TColour Colour) override;
+    void HandleGameData(THalvo7ServerPlayer* Player, const std::string& Text) override;
+    void StartGame() override;
+    void EndGame() override;
+    void GameOver() override;
+    void BeginTurn() override;
+    bool IsTurnComplete() override;
+    bool IsGameOver() override;
+    void ComputeWinners() override;
+    void DropFromGame(THalvo7ServerPlayer* Player) override;
+
+private:
+    void MarkPlaced(int SeatNumber);
+    IScrivView* view_ = nullptr;
+};
