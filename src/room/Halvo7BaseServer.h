@@ -1,0 +1,95 @@
+#pragma once
+// THalvo7BaseServerObject: the generic room server. Keeps the roster (who plays, who is Just
+// Watching), whose turn it is and whether a game is idle, running or over; relays chat,
+// carries game data, sends the log, runs the generic turn cycle. The word game derives from
+// THalvo7ServerObject and overrides the virtual hooks; nothing here knows the game's rules.
+//
+// Sending never sends at once: every command is written into the recipients' connection
+// factories in roster order and leaves with the login server's next processing cycle.
+// Threads: main thread only (the server host calls it from the transport's events).
+// Ownership: the roster owns its players; Winners and CurrentPlayer only point into it.
+#include <cstdint>
+#include <string>
+
+#include "room/Halvo7GameServerPlayer.h"
+#include "room/Halvo7ServerCommands.h"
+#include "util/Colour.h"
+#include "util/ObjectSortedList.h"
+
+class TWyrePacket;
+class TWyreServerConnection;
+
+constexpr uint8_t gsIdle = 0;
+constexpr uint8_t gsPlaying = 1;
+constexpr uint8_t gsOver = 2;
+
+class THalvo7BaseServerObject {
+public:
+    THalvo7BaseServerObject();
+    virtual ~THalvo7BaseServerObject();
+    THalvo7BaseServerObject(const THalvo7BaseServerObject&) = delete;
+    THalvo7BaseServerObject& operator=(const THalvo7BaseServerObject&) = delete;
+
+    bool Verbose = false;
+    // The hosting player's login handle; the only handle whose admin orders are obeyed, and
+    // none while empty.
+    std::string HostName;
+    // The roster in roster order (CompareNames on the names); owns its players.
+    TObjectSortedList<THalvo7ServerPlayer> Players;
+    THalvo7ServerPlayer* CurrentPlayer = nullptr;   // set only while a game runs
+    TObjectSortedList<THalvo7ServerPlayer> Winners; // roster order, not owning; filled by the game
+    uint8_t GameState = gsIdle;
+
+    // Virtual operations, in slot order.
+    virtual void VerifyLogin(TWyreServerConnection* Connection, bool& Refuse, std::string& Msg);
+    virtual void AddPlayer(TWyreServerConnection* Connection);
+    virtual void RemovePlayer(TWyreServerConnection* Connection);
+    virtual void PlayerFlagsChanged(TWyreServerConnection* Connection);
+    virtual bool IsFull();
+    virtual void ReturnWatchersToPlay();
+    virtual void SendToPlayer(THalvo7ServerPlayer* Player, const std::string& Text);
+    virtual void SendToAll(const std::string& Text);
+    virtual void SendToPlaying(const std::string& Text);
+    virtual void SendToCurrent(const std::string& Text);
+    virtual void SendToOthers(const std::string& Text);
+    virtual void ServerStarted();
+    virtual void ServerStopped();
+    virtual void ShowText(const std::string& Text, TColour Colour);
+    virtual void HandleGameData(THalvo7ServerPlayer* Player, const std::string& Text);
+    virtual void StartGame();
+    virtual void EndGame();
+    virtual void GameOver();
+    virtual void ChooseFirstPlayer();
+    virtual void NextPlayer();
+    virtual void BeginTurn();
+    virtual void EndTurn();
+    virtual bool IsTurnComplete();
+    virtual bool IsGameOver();
+    virtual void ComputeWinners();
+
+    // The roster player of that connection, or null.
+    THalvo7ServerPlayer* FindPlayer(TWyreServerConnection* Connection) const;
+    // The first roster player whose name equals Name without regard to case, or null.
+    THalvo7ServerPlayer* FindPlayerByName(const std::string& Name) const;
+    // Roster players without pfJustWatching.
+    int PlayingCount() const;
+    // cmdPlayerStatus with Mask and the player's whole Status, to that player.
+    void SendStatus(THalvo7ServerPlayer* Player, int32_t Mask);
+    // cmdPlayerUpdate puChanged with the player's record to every other roster player.
+    void BroadcastPlayerChange(THalvo7ServerPlayer* Player);
+    void LogToPlayer(THalvo7ServerPlayer* Player, const std::string& Text);
+    void LogToAll(const std::string& Text);
+
+    // Command handlers (the command byte already read); each reads all its fields first.
+    void HandleChat(TWyreServerConnection* Connection, TWyrePacket* Packet);
+    void HandleFlagsRequest(TWyreServerConnection* Connection, TWyrePacket* Packet);
+    void HandleGameDataCommand(TWyreServerConnection* Connection, TWyrePacket* Packet);
+    void HandleForceWatch(TWyrePacket* Packet);
+    void HandleForceLeave(TWyrePacket* Packet);
+
+protected:
+    // Roster players that may hold the turn (playing and not leaving).
+    int TurnTakerCount() const;
+    // Empties the roster, destroying its players, and forgets the game's references to them.
+    void ClearRoster();
+};

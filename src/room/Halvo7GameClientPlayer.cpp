@@ -1,0 +1,6 @@
+#include "room/Halvo7GameClientPlayer.h"
+
+THalvo7ClientPlayer THalvo7ClientPlayer::Read(TWyrePacket& Packet)
+{
+    return THalvo7ClientPlayer(ReadPlayerRecord(Packet));
+}

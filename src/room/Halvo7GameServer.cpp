@@ -1,0 +1,70 @@
+#include "room/Halvo7GameServer.h"
+
+#include <utility>
+
+#include "room/Halvo7Util.h"
+#include "transport/WyreServer.h"
+
+THalvo7ServerObject::THalvo7ServerObject(std::string GameName, int32_t ServerID, int32_t Version,
+                                         int32_t MaxPlayers, int32_t MinPlayers)
+    : GameName(std::move(GameName)), ServerID(ServerID), Version(Version), MaxPlayers(MaxPlayers),
+      MinPlayers(MinPlayers)
+{
+}
+
+void THalvo7ServerObject::VerifyLogin(TWyreServerConnection* Connection, bool& Refuse,
+                                      std::string& Msg)
+{
+    if (Connection && Connection->ClientVersion != Version) {
+        Refuse = true;
+        Msg = ConnectionHandle(Connection) + " attempted to log in with a different version of " +
+              GameName + ".";
+    }
+}
+
+void THalvo7ServerObject::RemovePlayer(TWyreServerConnection* Connection)
+{
+    THalvo7ServerPlayer* player = FindPlayer(Connection);
+    if (player && GameState == gsPlaying && player->IsPlaying()) {
+        // Still on the roster while the game lets go of him, but never given the turn again.
+        player->Leaving = true;
+        DropFromGame(player);
+        CheckAfterDrop(player);
+    }
+    THalvo7BaseServerObject::RemovePlayer(Connection);
+}
+
+void THalvo7ServerObject::PlayerFlagsChanged(TWyreServerConnection* Connection)
+{
+    if (GameState != gsPlaying)
+        return;
+    THalvo7ServerPlayer* player = FindPlayer(Connection);
+    if (!player)
+        return;
+    if (player->IsWatching())
+        DropFromGame(player);
+    CheckAfterDrop(player);
+}
+
+bool THalvo7ServerObject::IsFull()
+{
+    return PlayingCount() >= MaxPlayers;
+}
+
+void THalvo7ServerObject::DropFromGame(THalvo7ServerPlayer*) {}
+
+void THalvo7ServerObject::CheckAfterDrop(THalvo7ServerPlayer* Player)
+{
+    if (Player == CurrentPlayer || IsTurnComplete())
+        EndTurn();
+    if (GameState != gsPlaying)
+        return;
+    int remaining = 0;
+    for (const THalvo7ServerPlayer* player : Players)
+        if (player != Player && player->IsPlaying())
+            ++remaining;
+    if (remaining < MinPlayers) {
+        LogToAll(std::string(InsufficientPlayersLog));
+        EndGame();
+    }
+}

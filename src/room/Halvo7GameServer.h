@@ -1,0 +1,29 @@
+#pragma once
+// THalvo7ServerObject: the room server with seat limits, the version check at login and the
+// handling of players who drop out of a running game. The word game's server object derives
+// from it. Main thread only.
+#include <cstdint>
+#include <string>
+
+#include "room/Halvo7BaseServer.h"
+
+class THalvo7ServerObject : public THalvo7BaseServerObject {
+public:
+    THalvo7ServerObject(std::string GameName, int32_t ServerID, int32_t Version, int32_t MaxPlayers,
+                        int32_t MinPlayers);
+
+    std::string GameName;   // named in the version refusal
+    int32_t ServerID = 0;   // the login server's ID while this object is attached
+    int32_t Version = 0;    // every client must announce this version
+    int32_t MaxPlayers = 0; // playing seats; further players watch
+    int32_t MinPlayers = 0; // a running game is aborted when fewer remain playing
+
+    void VerifyLogin(TWyreServerConnection* Connection, bool& Refuse, std::string& Msg) override;
+    void RemovePlayer(TWyreServerConnection* Connection) override;
+    void PlayerFlagsChanged(TWyreServerConnection* Connection) override;
+    bool IsFull() override;
+
+    // Virtual operations added here, in slot order.
+    virtual void DropFromGame(THalvo7ServerPlayer* Player);
+    virtual void CheckAfterDrop(THalvo7ServerPlayer* Player);
+};

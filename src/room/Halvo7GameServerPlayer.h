@@ -1,0 +1,33 @@
+#pragma once
+// THalvo7ServerPlayer: one roster entry of the room server, one per logged-in connection.
+#include <cstdint>
+#include <string>
+
+#include "room/Halvo7ServerCommands.h"
+
+class TWyreLoginServerConnection;
+class TWyrePacketFactory;
+
+class THalvo7ServerPlayer {
+public:
+    explicit THalvo7ServerPlayer(TWyreLoginServerConnection* Connection);
+
+    // Not owned; owned by the login server and alive for as long as the player is on the
+    // roster (the player leaves when the transport reports the connection closed).
+    TWyreLoginServerConnection* Connection = nullptr;
+    int32_t Flags = 0;    // bit 0 pfJustWatching; other bits carried unchanged
+    int32_t Status = 0;   // bits owned by the game
+    // Set while the player is being removed because its connection closed: it is still on the
+    // roster during the game's drop-out handling but never takes a turn again.
+    bool Leaving = false;
+
+    // The player's name: its connection's login handle.
+    const std::string& Name() const;
+    // Where everything sent to this player is written.
+    TWyrePacketFactory& Factory() const;
+    bool IsWatching() const { return (Flags & pfJustWatching) != 0; }
+    bool IsPlaying() const { return !IsWatching(); }
+    // Playing and not leaving: may hold or receive the turn.
+    bool CanTakeTurn() const { return IsPlaying() && !Leaving; }
+    THalvo7PlayerRecord Record() const;
+};

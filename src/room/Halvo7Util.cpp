@@ -1,0 +1,27 @@
+#include "room/Halvo7Util.h"
+
+#include "transport/WyreLoginServer.h"
+
+TWyreLoginServerConnection* AsLoginConnection(TWyreServerConnection* Connection)
+{
+    return dynamic_cast<TWyreLoginServerConnection*>(Connection);
+}
+
+const std::string& ConnectionHandle(TWyreServerConnection* Connection)
+{
+    static const std::string none;
+    const TWyreLoginServerConnection* login = AsLoginConnection(Connection);
+    return login ? login->Handle : none;
+}
+
+std::string InvalidNameReason(std::string_view Handle)
+{
+    if (Handle.empty())
+        return "the name is empty.";
+    for (const char c : Handle) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || (byte >= 0x7F && byte <= 0x9F))
+            return "the name holds a control character.";
+    }
+    return std::string();
+}
