@@ -276,3 +276,134 @@ TBotCell TBotPlan::FreeLetter(const TBotContext& ctx, char& Letter)
     }
     return cell;
 }
+
+// ---------------------------------------------------------------------------------------------
+// The bot pool.
+
+#include "game/ScrivClient.h"
+#include "game/ScrivServer.h"
+#include "game/WordLists.h"
+#include "room/Halvo7ClientForm.h"
+#include "room/Halvo7Global.h"
+#include "util/StartupValues.h"
+
+const char* const BotNames[5] = {"::Cogbot::", "::Sprocket Bot::", "::Botanica::",
+                                 "::Rivet Bot::", "::Tiny Bot::"};
+
+namespace {
+
+struct TBotPool {
+    std::vector<std::unique_ptr<TClientForm>> Hosts;
+    std::vector<std::unique_ptr<TScrivClientObject>> Bots;
+    std::string Address;
+    int32_t Port = GamePort;
+    int NextName = 0; // 1..5; 0 before the first draw
+};
+
+TBotPool& Pool()
+{
+    static TBotPool pool;
+    return pool;
+}
+
+bool HostActive(const TClientForm& host)
+{
+    return host.GameConnection && host.GameConnection->Active();
+}
+
+} // namespace
+
+const std::vector<std::unique_ptr<TClientForm>>& BotHosts()
+{
+    return Pool().Hosts;
+}
+
+void SetBotTarget(const std::string& Address, int32_t Port)
+{
+    Pool().Address = Address;
+    Pool().Port = Port;
+}
+
+std::string NextBotName()
+{
+    TBotPool& pool = Pool();
+    if (pool.NextName == 0)
+        pool.NextName = Random(5) + 1;
+    const std::string name = BotNames[pool.NextName - 1];
+    pool.NextName = pool.NextName == 5 ? 1 : pool.NextName + 1;
+    return name;
+}
+
+int ActiveBotCount()
+{
+    int count = 0;
+    for (const auto& host : Pool().Hosts)
+        if (HostActive(*host))
+            ++count;
+    return count;
+}
+
+void JoinBot(int32_t ServerID, int32_t ClientVersion, TScrivClientObject* Bot)
+{
+    TBotPool& pool = Pool();
+    CloseBotConnections = &CloseBotHostConnections;
+    TClientForm* host = nullptr;
+    for (auto it = pool.Hosts.rbegin(); it != pool.Hosts.rend() && !host; ++it)
+        if (!HostActive(**it))
+            host = it->get();
+    if (!host) {
+        pool.Hosts.push_back(std::make_unique<TClientForm>());
+        host = pool.Hosts.back().get();
+    }
+    // The entry's earlier bot stays in the process, unconnected: it must no longer reach
+    // the entry's connection.
+    if (host->ClientObject && host->ClientObject != Bot)
+        host->ClientObject->Form = nullptr;
+    Bot->ServerID = ServerID;
+    Bot->ClientVersion = ClientVersion;
+    host->Join(Bot, pool.Address.empty() ? HostAddress : pool.Address, pool.Port);
+}
+
+void CloseBotHostConnections()
+{
+    for (const auto& host : Pool().Hosts)
+        if (host->GameConnection && host->GameConnection->Active()) {
+            host->GameConnection->Close();
+            host->GameConnection->WaitForClose(1000);
+        }
+}
+
+std::string AddBotPlayer()
+{
+    if (ActiveBotCount() >= 5)
+        return "Cannot add any more Bot Players.";
+    LoadWordLists();
+    TBotPool& pool = Pool();
+    pool.Bots.push_back(std::make_unique<TScrivClientObject>(NextBotName()));
+    TScrivClientObject* bot = pool.Bots.back().get();
+    bot->IsBot = true;
+    JoinBot(ScrivServerID, ScrivVersion, bot);
+    return {};
+}
+
+std::string GameAddBotPlayer(const TScrivServerObject* Server)
+{
+    if (!Server)
+        return "Only the Host Player can add Bot Players.";
+    if (Server->GameState == gsPlaying)
+        return "Bot Player cannot be added while a game is running.";
+    return AddBotPlayer();
+}
+
+void ReleaseBotPool()
+{
+    TBotPool& pool = Pool();
+    CloseBotHostConnections();
+    for (const auto& host : pool.Hosts)
+        host->ClientObject = nullptr;
+    pool.Hosts.clear();
+    pool.Bots.clear();
+    if (CloseBotConnections && CloseBotConnections.target<void (*)()>() &&
+        *CloseBotConnections.target<void (*)()>() == &CloseBotHostConnections)
+        CloseBotConnections = nullptr;
+}

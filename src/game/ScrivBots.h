@@ -8,6 +8,8 @@
 // Every decision terminates and yields a letter "A" to "Z" other than the Forbidden Letter and
 // a cell 1..5 whose grid cell is empty (any cell when the grid is full), whatever the word lists
 // hold — empty lists included.
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -87,3 +89,39 @@ private:
 
 // The weight (per cent) of each letter when a bot chooses the Forbidden Letter; index 0 = "A".
 extern const int ForbiddenLetterWeights[26];
+
+// ---------------------------------------------------------------------------------------------
+// The bot pool: one client host (TClientForm) per bot connection, created on demand and kept
+// until the process ends (or ReleaseBotPool); an entry whose connection is no longer active is
+// reused by the next bot. The bots' client objects are kept too and never freed before then.
+// Main thread only.
+
+class TClientForm;
+class TScrivClientObject;
+class TScrivServerObject;
+
+// The bot names in the order they are used.
+extern const char* const BotNames[5];
+
+// The pool's entries, oldest first.
+const std::vector<std::unique_ptr<TClientForm>>& BotHosts();
+// Where bots connect: Address (empty = the start-up value HostAddress) and Port.
+void SetBotTarget(const std::string& Address, int32_t Port);
+// The next bot name: the first call starts at a random entry, later calls cycle.
+std::string NextBotName();
+// Pool entries whose connection is active.
+int ActiveBotCount();
+// Connects Bot through the last inactive pool entry (or a new one) to the bot target. Installs
+// CloseBotHostConnections as the room's close-bot-connections hook.
+void JoinBot(int32_t ServerID, int32_t ClientVersion, TScrivClientObject* Bot);
+// Closes every bot connection, waiting up to 1000 ms for each (runs the event loop).
+void CloseBotHostConnections();
+// Adds one bot player: "" when it was created and is connecting, otherwise the refusal
+// "Cannot add any more Bot Players." (five bots are connected).
+std::string AddBotPlayer();
+// The window's "add a bot" action: refused with "Only the Host Player can add Bot Players."
+// without an engine and with "Bot Player cannot be added while a game is running." during a
+// game; otherwise AddBotPlayer. Returns the refusal, or "".
+std::string GameAddBotPlayer(const TScrivServerObject* Server);
+// Closes and destroys every pool entry and bot object (end of the program or of a test).
+void ReleaseBotPool();

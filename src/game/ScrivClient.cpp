@@ -1,0 +1,365 @@
+#include "game/ScrivClient.h"
+
+#include <QCoreApplication>
+
+#include "game/GameTokens.h"
+#include "game/ScrivServer.h"
+#include "game/ScrivView.h"
+#include "game/WordLists.h"
+
+namespace {
+
+bool IsLetter(char c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+
+} // namespace
+
+TScrivClientObject::TScrivClientObject(std::string PlayerName, IScrivView* View)
+    : THalvo7ClientObject(std::move(PlayerName), ScrivServerID, ScrivVersion), view_(View)
+{
+    Verbose = false;
+    BotWords = TBotWordLists{&FiveLetterWords(), &FourLetterWords(), &ThreeLetterWords()};
+}
+
+int TScrivClientObject::CellAt(int Pixel)
+{
+    return (Pixel - 1) / GridCellPixels + 1; // C++ division truncates toward zero
+}
+
+void TScrivClientObject::UpdateView()
+{
+    if (HasUserInterface())
+        view_->UpdateGameView();
+}
+
+// --- the window's operations ---
+
+void TScrivClientObject::SetForbiddenChoice(char Letter)
+{
+    ForbiddenLetter = Letter;
+    if (HasUserInterface()) {
+        view_->SetDoneVisible(IsLetter(Letter));
+        view_->ShowForbiddenLetter();
+    }
+}
+
+bool TScrivClientObject::IsCellFree(int X, int Y) const
+{
+    const int column = CellAt(X);
+    const int row = CellAt(Y);
+    return TLetterGrid::IsValidPosition(column, row) && Grid.Cell(column, row) == 0;
+}
+
+bool TScrivClientObject::IsTentativeCell(int X, int Y) const
+{
+    return IsLetter(TentativeLetter) && CellAt(X) == TentativeColumn && CellAt(Y) == TentativeRow;
+}
+
+void TScrivClientObject::SetTentativeLetter(char Letter, int X, int Y)
+{
+    TentativeLetter = Letter;
+    TentativeColumn = CellAt(X);
+    TentativeRow = CellAt(Y);
+    if (HasUserInterface()) {
+        view_->SetDoneVisible(IsLetter(Letter));
+        view_->DrawLetterGrid();
+    }
+}
+
+bool TScrivClientObject::SubmitChoice()
+{
+    // A cell outside the grid is never sent: the host would ignore it and the game would wait.
+    const bool cell = TLetterGrid::IsValidPosition(TentativeColumn, TentativeRow);
+    std::string text;
+    switch (ClientDisplayState) {
+    case stChooseForbidden:
+        if (!IsLetter(ForbiddenLetter))
+            return false;
+        text = std::string(GameText::QCXL) + LetterToken(ForbiddenLetter);
+        break;
+    case stChooseLetter:
+        if (!IsLetter(TentativeLetter) || !cell)
+            return false;
+        text = std::string(GameText::QCPL) + LetterToken(TentativeLetter) +
+               PositionTokens(TentativeColumn, TentativeRow);
+        break;
+    case stPlaceLetter:
+        if (TentativeColumn == 0 || TentativeRow == 0 || !cell)
+            return false;
+        text = std::string(GameText::QPPL) + PositionTokens(TentativeColumn, TentativeRow);
+        break;
+    case stPlaceFreeLetter:
+        if (!IsLetter(TentativeLetter) || !cell)
+            return false;
+        text = std::string(GameText::QCFL) + LetterToken(TentativeLetter) +
+               PositionTokens(TentativeColumn, TentativeRow);
+        break;
+    default:
+        return false;
+    }
+    SendGameData(text);
+    return true;
+}
+
+// --- hooks ---
+
+void TScrivClientObject::Disconnected()
+{
+    if (HasUserInterface() && !view_->HasServerObject())
+        view_->CloseMainWindow();
+}
+
+void TScrivClientObject::OwnFlagsChanged()
+{
+    if (Me && Me->IsWatching())
+        ClientDisplayState = stNone;
+    if (HasUserInterface()) {
+        view_->RefreshPlayerList();
+        view_->UpdateGameView();
+    }
+}
+
+void TScrivClientObject::SetOwnStatus(int32_t Mask, int32_t Value)
+{
+    THalvo7ClientObject::SetOwnStatus(Mask, Value);
+    if (HasUserInterface())
+        view_->RefreshPlayerList();
+}
+
+void TScrivClientObject::ShowStatus(const std::string& Text, TColour Colour)
+{
+    if (HasUserInterface())
+        view_->AddChatLine(Text, Colour);
+}
+
+void TScrivClientObject::ShowServerMessage(const std::string& Text, TColour Colour)
+{
+    if (HasUserInterface())
+        view_->AddChatLine(Text, Colour);
+}
+
+void TScrivClientObject::ChatReceived(const std::string& Sender, const std::string& Text,
+                                      TColour ChatColour, TColour ActionColour)
+{
+    if (HasUserInterface())
+        view_->ShowPlayerChat(Sender, Text, ChatColour, ActionColour);
+}
+
+void TScrivClientObject::PlayerListReceived()
+{
+    if (!HasUserInterface())
+        return;
+    view_->ClearPlayerList();
+    for (THalvo7ClientPlayer* p : Players)
+        view_->AddOrUpdatePlayer(p->Name, p);
+}
+
+void TScrivClientObject::PlayerAdded(const std::string& Name, THalvo7ClientPlayer* Player)
+{
+    if (HasUserInterface())
+        view_->AddOrUpdatePlayer(Name, Player);
+}
+
+void TScrivClientObject::PlayerChanged(const std::string&, THalvo7ClientPlayer*)
+{
+    if (HasUserInterface())
+        view_->RefreshPlayerList();
+}
+
+void TScrivClientObject::PlayerRemoved(const std::string& Name, THalvo7ClientPlayer*)
+{
+    if (HasUserInterface())
+        view_->RemovePlayer(Name);
+}
+
+void TScrivClientObject::GameDataReceived(const std::string& Text)
+{
+    TTokenReader reader(Text);
+    for (std::string word = reader.NextToken(); !word.empty(); word = reader.NextToken()) {
+        if (word == GameText::HV7LOG) {
+            const std::string line = reader.NextToken();
+            if (HasUserInterface())
+                view_->AddLogLine(line, clWindowText);
+            continue;
+        }
+        bool due = false;
+        bool restRead = false; // the command consumed (or dropped) the rest of the message
+        if (word == GameText::QCXL) {
+            ClientDisplayState = stChooseForbidden;
+            due = true;
+        } else if (word == GameText::QWXL) {
+            WaitingFor = reader.NextToken();
+            ClientDisplayState = stOtherChoosesForbidden;
+        } else if (word == GameText::QSXL) {
+            ForbiddenLetter = reader.ReadLetter();
+            ClientDisplayState = stForbiddenChosen;
+        } else if (word == GameText::QCPL) {
+            ClientDisplayState = stChooseLetter;
+            due = true;
+        } else if (word == GameText::QWPL) {
+            WaitingFor = reader.NextToken();
+            ClientDisplayState = stOtherChoosesLetter;
+        } else if (word == GameText::QPPL) {
+            TentativeLetter = reader.ReadLetter();
+            TentativeColumn = 0;
+            TentativeRow = 0;
+            ClientDisplayState = stPlaceLetter;
+            due = true;
+        } else if (word == GameText::QAPL) {
+            const char letter = reader.ReadLetter();
+            const TTokenPosition pos = reader.ReadPosition();
+            Grid.SetCell(pos.Column, pos.Row, letter); // outside the grid: no change
+            TentativeLetter = 0;
+            TentativeColumn = 0;
+            TentativeRow = 0;
+            ClientDisplayState = stLetterPlaced;
+        } else if (word == GameText::QCFL) {
+            ClientDisplayState = stPlaceFreeLetter;
+            due = true;
+        } else if (word == GameText::QGOSG) {
+            ClientDisplayState = stGameOver;
+            if (HasUserInterface()) {
+                view_->HideScoreSlots();
+                view_->ShowScores(reader);
+            }
+            restRead = !HasUserInterface();
+        } else if (word == GameText::QUPSC) {
+            const int32_t won = reader.ReadInteger();
+            const int32_t count = reader.ReadInteger();
+            const int32_t score = reader.ReadInteger();
+            if (HasUserInterface())
+                view_->RecordGameResult(won != 0, count, score);
+        } else if (word == GameText::QLPG) {
+            ClientDisplayState = stLooking;
+            if (HasUserInterface())
+                view_->ShowLookedAtGrid(reader);
+            restRead = !HasUserInterface();
+        }
+        UpdateView();
+        if (due)
+            moveDue_ = true;
+        if (IsBot && due)
+            TakeTurn();
+        // Without a view the records are not read; their tokens (player names among them)
+        // must not be taken for commands.
+        if (restRead)
+            break;
+    }
+}
+
+void TScrivClientObject::GameStarted()
+{
+    THalvo7ClientObject::GameStarted();
+    ClientDisplayState = stGameStarted;
+    Grid.Clear();
+    ForbiddenLetter = 0;
+    TentativeLetter = 0;
+    TentativeColumn = 0;
+    TentativeRow = 0;
+    WaitingFor.clear();
+    moveDue_ = false;
+    if (HasUserInterface()) {
+        view_->ClearLetterGrid();
+        view_->UpdateGameView();
+    }
+    TakeTurn();
+}
+
+void TScrivClientObject::GameEnded()
+{
+    THalvo7ClientObject::GameEnded();
+    ClientDisplayState = stGameEnded;
+    WaitingFor.clear();
+    moveDue_ = false;
+    UpdateView();
+}
+
+void TScrivClientObject::GameOver()
+{
+    THalvo7ClientObject::GameOver();
+    ClientDisplayState = stGameOver;
+    WaitingFor.clear();
+    moveDue_ = false;
+    UpdateView();
+}
+
+// --- bots ---
+
+TBotContext TScrivClientObject::BotContext() const
+{
+    return TBotContext{&Grid, ForbiddenLetter, BotWords};
+}
+
+void TScrivClientObject::TakeTurn()
+{
+    if (!IsBot)
+        return;
+    const uint8_t state = ClientDisplayState;
+    const bool move = state == stChooseForbidden || state == stChooseLetter ||
+                      state == stPlaceLetter || state == stPlaceFreeLetter;
+    if (move) {
+        if (!moveDue_)
+            return;
+        if (LetEventsRunBeforeMove && QCoreApplication::instance())
+            QCoreApplication::processEvents();
+        // Events that ran may have moved the game on, or a nested call may have answered.
+        if (!moveDue_ || ClientDisplayState != state)
+            return;
+        moveDue_ = false;
+    }
+    switch (state) {
+    case stGameStarted:
+        Plan.ClearPlan();
+        break;
+    case stChooseForbidden:
+        BotChooseForbidden();
+        break;
+    case stChooseLetter:
+        BotChooseLetter();
+        break;
+    case stPlaceLetter:
+        BotPlaceLetter();
+        break;
+    case stPlaceFreeLetter:
+        BotFreeLetter();
+        break;
+    default:
+        break;
+    }
+}
+
+void TScrivClientObject::BotChooseForbidden()
+{
+    SetForbiddenChoice(TBotPlan::ChooseForbidden());
+    SubmitChoice();
+}
+
+void TScrivClientObject::BotChooseLetter()
+{
+    char letter = 0;
+    const TBotCell cell = Plan.ChooseLetter(BotContext(), letter);
+    TentativeLetter = letter;
+    TentativeColumn = cell.Column;
+    TentativeRow = cell.Row;
+    SubmitChoice();
+}
+
+void TScrivClientObject::BotPlaceLetter()
+{
+    const TBotCell cell = Plan.PlaceLetter(BotContext(), TentativeLetter);
+    TentativeColumn = cell.Column;
+    TentativeRow = cell.Row;
+    SubmitChoice();
+}
+
+void TScrivClientObject::BotFreeLetter()
+{
+    char letter = 0;
+    const TBotCell cell = Plan.FreeLetter(BotContext(), letter);
+    TentativeLetter = letter;
+    TentativeColumn = cell.Column;
+    TentativeRow = cell.Row;
+    SubmitChoice();
+}
