@@ -8,6 +8,7 @@
 #include <string>
 
 #include "transport/WyreServer.h"
+#include "util/ObjectSortedList.h"
 
 enum TWyreLoginServerLoginFlag : uint8_t { lfAccept = 0, lfRefuse = 1, lfDefer = 2 };
 enum : uint8_t { lsNone = 0, lsPrompted = 1, lsVerifying = 2, lsLoggedIn = 3 };
@@ -63,6 +64,15 @@ protected:
     std::unique_ptr<TWyreServerConnection> CreateConnection(IWyreSocket* Socket) override;
     void RemoveConnection(TWyreServerConnection* Connection) override;
     void DoAnnounce(TWyreServerConnection* Connection) override;
+
+private:
+    // The connection as a login connection when it is one of this server's active ones.
+    TWyreLoginServerConnection* Verifying(TWyreServerConnection* Connection) const;
+    void LeaveLoggedInList(TWyreLoginServerConnection* Connection);
+    void EnterLoggedInList(TWyreLoginServerConnection* Connection);
+
+    int32_t maxLoginRefuse_ = 3;
+    TObjectSortedList<TWyreLoginServerConnection> loggedIn_;   // not owning
 };
 
 // The component the application places; adds nothing.

@@ -14,14 +14,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "transport/WyrePacket.h"
 #include "transport/WyrePacketFactory.h"
 #include "transport/WyreServerCommands.h"
+#include "transport/WyreSocket.h"
 #include "util/ObjectSortedList.h"
 
-class IWyreNetwork;   // socket, clock and timer seam (transport/WyreSocket.h)
-class IWyreSocket;
 class TCustomWyreBaseServer;
 
 enum : uint8_t { scNew = 0, scActive = 1, scClosing = 2, scDropping = 3 };
@@ -42,7 +42,17 @@ public:
     uint32_t CycleCount = 0;
     uint32_t PingSentCycle = 0;
     uint32_t PingAnsweredCycle = 0;
-    // (implementation state for partial writes and the first ping lives in WyreServer.cpp)
+
+    // Wire bytes waiting in SendQueue (including the unsent rest of a partly sent packet).
+    int64_t QueuedBytes() const { return queuedBytes_; }
+
+private:
+    friend class TCustomWyreBaseServer;
+    uintptr_t socketId_ = 0;      // list order; kept after the socket is released
+    int32_t sendOffset_ = 0;      // bytes of SendQueue.front() already handed to the socket
+    int64_t queuedBytes_ = 0;
+    bool pingWritten_ = false;    // the first ping request is due at once
+    bool retired_ = false;        // released by the server; waiting to be destroyed
 };
 
 using TNotifyEvent = std::function<void(TCustomWyreBaseServer* Sender)>;
@@ -62,6 +72,11 @@ using TWyreServerListenEvent = std::function<void(TCustomWyreBaseServer* Sender)
 
 class TCustomWyreBaseServer {
 public:
+    // Hardening bounds (far above legitimate traffic; see docs/PROTOCOL.md, "Limits").
+    static constexpr int MaxConnections = 512;             // accepted + pending; more are closed
+    static constexpr int64_t MaxQueuedBytes = 1024 * 1024; // queued output per connection
+    static constexpr int32_t ReadChunkBytes = 1024;        // bytes read per readable notification
+
     // network: the socket/clock/timer seam; null means the process's real (Qt) network.
     explicit TCustomWyreBaseServer(IWyreNetwork* network = nullptr);
     virtual ~TCustomWyreBaseServer();
@@ -102,6 +117,13 @@ public:
     // Asks the application whether Connection may give admin sub-command Command.
     virtual bool DoValidateAdminCommand(TWyreServerConnection* Connection, uint8_t Command);
 
+    // The port actually listened on (ServerPort, or the one chosen for port 0); 0 when idle.
+    int32_t ListeningPort() const;
+    // Errors (other than a read past the end of a packet) that escaped an event handler; the
+    // cycle or notification that met one went on with its next step.
+    int32_t HandlerErrorCount() const { return handlerErrorCount_; }
+    const std::string& LastHandlerError() const { return lastHandlerError_; }
+
     TNotifyEvent OnStartup;
     TNotifyEvent OnShutdown;
     TWyreServerListenEvent OnServerListen;
@@ -138,5 +160,51 @@ protected:
     virtual void DoConnect(TWyreServerConnection* Connection, bool& AllowConnect);
     virtual void DoAnnounce(TWyreServerConnection* Connection);
 
-    // (private state: lists, listener, timer, restart flag; see WyreServer.cpp)
+    // True when Connection is in the active list (compares pointers only, so a stale pointer
+    // is safe to ask about).
+    bool HoldsConnection(const TWyreServerConnection* Connection) const;
+    // Puts Connection into the drop list (once); it is dropped at the end of the cycle.
+    void QueueDrop(TWyreServerConnection* Connection);
+
+private:
+    void ApplySettings();
+    void ReleaseAllConnections();
+    void Retire(TWyreServerConnection* Connection);
+    void ReleaseRetired();
+    void QueuePacket(TWyreServerConnection* Connection, std::unique_ptr<TWyrePacket> Packet);
+    void SendQueued(TWyreServerConnection* Connection, int32_t Limit);
+    void CycleTimerFired();
+    TWyreServerConnection* FindConnection(IWyreSocket* Socket) const;
+    void SocketAccepted(IWyreSocket* Socket);
+    void SocketDisconnected(IWyreSocket* Socket);
+    void SocketError(IWyreSocket* Socket, bool& Handled);
+    void SocketReadable(IWyreSocket* Socket);
+    template <typename F>
+    void Guarded(F&& step);
+
+    IWyreNetwork* network_;
+    uint32_t id_ = 0;
+    int32_t version_ = 0;
+    int32_t bandwidthMaximum_ = 4000;
+    int32_t pingInterval_ = 600;
+    int32_t pingTimeOut_ = 450;
+    bool serverActive_ = false;
+    int32_t serverPort_ = 4000;
+    uint32_t updateInterval_ = 100;
+
+    TWyrePtr<IWyreListener> listener_;
+    TWyrePtr<IWyreTimer> cycleTimer_;
+    bool cycling_ = false;        // the pacing timer runs cycles (the "processing thread")
+    bool stopPending_ = false;    // Stop was called; the next cycle tears down
+    bool restart_ = false;
+    bool inCycle_ = false;
+    int busy_ = 0;                // notifications and cycles on the stack
+    uint32_t generation_ = 0;     // bumped whenever every connection is released
+    TObjectSortedList<TWyreServerConnection> active_;
+    TObjectSortedList<TWyreServerConnection> pending_;
+    TObjectSortedList<TWyreServerConnection> drop_;   // not owning; entries are in active_
+    TWyreServerConnection* accepting_ = nullptr;      // between CreateConnection and pending_
+    std::vector<std::unique_ptr<TWyreServerConnection>> retired_;
+    int32_t handlerErrorCount_ = 0;
+    std::string lastHandlerError_;
 };

@@ -1,0 +1,212 @@
+#include "transport/WyreLoginServer.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "util/TextUtil.h"
+
+TCustomWyreLoginServer::TCustomWyreLoginServer(IWyreNetwork* network)
+    : TCustomWyreBaseServer(network),
+      loggedIn_([](const TWyreLoginServerConnection* a,
+                   const TWyreLoginServerConnection* b) { return CompareNames(a->Handle, b->Handle); },
+                false)
+{
+}
+
+TCustomWyreLoginServer::~TCustomWyreLoginServer()
+{
+    while (loggedIn_.Count() > 0)
+        loggedIn_.ExtractAt(loggedIn_.Count() - 1)->LoggedIn = false;
+}
+
+int32_t TCustomWyreLoginServer::ConnectionMaxLoginRefuse() const { return maxLoginRefuse_; }
+void TCustomWyreLoginServer::SetConnectionMaxLoginRefuse(int32_t value) { maxLoginRefuse_ = value; }
+
+int TCustomWyreLoginServer::LoggedInCount() const { return loggedIn_.Count(); }
+
+TWyreLoginServerConnection* TCustomWyreLoginServer::LoggedInConnection(int index) const
+{
+    return loggedIn_.Items(index);
+}
+
+TWyreLoginServerConnection* TCustomWyreLoginServer::Verifying(TWyreServerConnection* connection) const
+{
+    if (!HoldsConnection(connection))
+        return nullptr;   // not ours, or already released: never dereferenced
+    auto* login = dynamic_cast<TWyreLoginServerConnection*>(connection);
+    return login && login->LoginState == lsVerifying ? login : nullptr;
+}
+
+void TCustomWyreLoginServer::EnterLoggedInList(TWyreLoginServerConnection* connection)
+{
+    if (loggedIn_.IndexOfPointer(connection) < 0)
+        loggedIn_.Add(connection);
+    connection->LoggedIn = true;
+}
+
+void TCustomWyreLoginServer::LeaveLoggedInList(TWyreLoginServerConnection* connection)
+{
+    // By pointer: a namesake differing only in letter case compares equal by handle.
+    const int index = loggedIn_.IndexOfPointer(connection);
+    if (index >= 0)
+        loggedIn_.ExtractAt(index);
+    connection->LoggedIn = false;
+}
+
+void TCustomWyreLoginServer::AcceptLogin(TWyreServerConnection* connection)
+{
+    if (TWyreLoginServerConnection* login = Verifying(connection)) {
+        login->LoginState = lsLoggedIn;
+        DoLogin(login);
+    }
+}
+
+void TCustomWyreLoginServer::AcceptNewAccount(TWyreServerConnection* connection)
+{
+    if (TWyreLoginServerConnection* login = Verifying(connection)) {
+        login->LoginState = lsLoggedIn;
+        DoNewAccount(login);
+    }
+}
+
+void TCustomWyreLoginServer::RejectLogin(TWyreServerConnection* connection)
+{
+    TWyreLoginServerConnection* login = Verifying(connection);
+    if (!login)
+        return;
+    WriteServerMessage(*login->Factory, "Login failed.");
+    DoLoginFail(login);
+    login->LoginState = lsPrompted;
+    ++login->LoginFailures;
+    if (login->LoginFailures < maxLoginRefuse_) {
+        WriteLoginPrompt(*login->Factory);
+    } else {
+        login->LoginState = lsNone;
+        if (login->State != scDropping)
+            login->State = scClosing;
+    }
+}
+
+void TCustomWyreLoginServer::RejectNewAccount(TWyreServerConnection* connection)
+{
+    TWyreLoginServerConnection* login = Verifying(connection);
+    if (!login)
+        return;
+    WriteServerMessage(*login->Factory, "New account '" + login->Handle + "' could not be created.");
+    DoNewAccountFail(login);
+    login->LoginState = lsPrompted;
+    WriteLoginPrompt(*login->Factory);
+}
+
+void TCustomWyreLoginServer::DoNewAccountVerify(TWyreServerConnection* connection, const std::string& handle,
+                                                const std::string& password)
+{
+    auto* login = dynamic_cast<TWyreLoginServerConnection*>(connection);
+    if (!login)
+        return;
+    login->LoginState = lsVerifying;
+    TWyreLoginServerLoginFlag flag = lfAccept;
+    if (OnNewAccountVerify)
+        OnNewAccountVerify(this, connection, handle, password, flag);
+    if (flag == lfAccept)
+        AcceptNewAccount(connection);
+    else if (flag == lfRefuse)
+        RejectNewAccount(connection);
+}
+
+void TCustomWyreLoginServer::DoLoginVerify(TWyreServerConnection* connection, const std::string& handle,
+                                           const std::string& password)
+{
+    auto* login = dynamic_cast<TWyreLoginServerConnection*>(connection);
+    if (!login || login->LoginFailures >= maxLoginRefuse_)
+        return;
+    login->LoginState = lsVerifying;
+    TWyreLoginServerLoginFlag flag = lfAccept;
+    if (OnLoginVerify)
+        OnLoginVerify(this, connection, handle, password, flag);
+    if (flag == lfAccept)
+        AcceptLogin(connection);
+    else if (flag == lfRefuse)
+        RejectLogin(connection);
+}
+
+void TCustomWyreLoginServer::DoNewAccount(TWyreServerConnection* connection)
+{
+    auto* login = static_cast<TWyreLoginServerConnection*>(connection);
+    EnterLoggedInList(login);
+    WriteLoginComplete(*login->Factory);
+    if (OnNewAccount)
+        OnNewAccount(this, connection);
+}
+
+void TCustomWyreLoginServer::DoNewAccountFail(TWyreServerConnection* connection)
+{
+    if (OnNewAccountFail)
+        OnNewAccountFail(this, connection);
+}
+
+void TCustomWyreLoginServer::DoLogin(TWyreServerConnection* connection)
+{
+    auto* login = static_cast<TWyreLoginServerConnection*>(connection);
+    EnterLoggedInList(login);
+    WriteLoginComplete(*login->Factory);
+    if (OnLogin)
+        OnLogin(this, connection);
+}
+
+void TCustomWyreLoginServer::DoLoginFail(TWyreServerConnection* connection)
+{
+    if (OnLoginFail)
+        OnLoginFail(this, connection);
+}
+
+void TCustomWyreLoginServer::HandleCommand(TWyreServerConnection* connection, uint8_t command,
+                                           TWyrePacket* packet)
+{
+    auto* login = dynamic_cast<TWyreLoginServerConnection*>(connection);
+    if (!login || (command != cmdNewAccount && command != cmdLogin && command != cmdLogout)) {
+        TCustomWyreBaseServer::HandleCommand(connection, command, packet);
+        return;
+    }
+    if (command == cmdLogout) {
+        connection->State = scDropping;
+        login->LoginState = lsNone;
+        return;
+    }
+    const uint8_t key = command == cmdLogin ? LoginKey : NewAccountKey;
+    const std::string handle = TrimBlanksAndControls(packet->ReadScrambledString(key));
+    const std::string password = packet->ReadScrambledString(key);
+    // A request from a connection already logged in takes it out of the list first: the list
+    // is ordered by Handle, which changes now, and the verdict may put it back (once).
+    if (login->LoggedIn && login->LoginFailures < maxLoginRefuse_)
+        LeaveLoggedInList(login);
+    if (command == cmdLogin && login->LoginFailures >= maxLoginRefuse_)
+        return;   // ignored: the connection is closing after its last allowed refusal
+    login->Handle = handle;
+    login->Password = password;
+    if (command == cmdLogin)
+        DoLoginVerify(connection, handle, password);
+    else
+        DoNewAccountVerify(connection, handle, password);
+}
+
+std::unique_ptr<TWyreServerConnection> TCustomWyreLoginServer::CreateConnection(IWyreSocket* socket)
+{
+    return std::make_unique<TWyreLoginServerConnection>(socket);
+}
+
+void TCustomWyreLoginServer::RemoveConnection(TWyreServerConnection* connection)
+{
+    if (auto* login = dynamic_cast<TWyreLoginServerConnection*>(connection); login && login->LoggedIn)
+        LeaveLoggedInList(login);
+    TCustomWyreBaseServer::RemoveConnection(connection);
+}
+
+void TCustomWyreLoginServer::DoAnnounce(TWyreServerConnection* connection)
+{
+    TCustomWyreBaseServer::DoAnnounce(connection);
+    if (auto* login = dynamic_cast<TWyreLoginServerConnection*>(connection)) {
+        login->LoginState = lsPrompted;
+        WriteLoginPrompt(*login->Factory);
+    }
+}

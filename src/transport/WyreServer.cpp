@@ -1,0 +1,653 @@
+#include "transport/WyreServer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace {
+
+int CompareSocketIds(uintptr_t a, uintptr_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
+
+}   // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TWyreServerConnection
+
+TWyreServerConnection::TWyreServerConnection(IWyreSocket* socket)
+    : Socket(socket), Factory(std::make_unique<TWyrePacketFactory>()),
+      socketId_(reinterpret_cast<uintptr_t>(socket))
+{
+    if (socket && socket->Connected())
+        RemoteAddress = socket->PeerAddress();
+}
+
+TWyreServerConnection::~TWyreServerConnection() = default;
+
+// ---------------------------------------------------------------------------------------------
+// TCustomWyreBaseServer
+
+TCustomWyreBaseServer::TCustomWyreBaseServer(IWyreNetwork* network)
+    : network_(network ? network : DefaultWyreNetwork()),
+      active_([](const TWyreServerConnection* a,
+                 const TWyreServerConnection* b) { return CompareSocketIds(a->socketId_, b->socketId_); },
+              true),
+      pending_([](const TWyreServerConnection* a,
+                  const TWyreServerConnection* b) { return CompareSocketIds(a->socketId_, b->socketId_); },
+               true),
+      drop_([](const TWyreServerConnection* a,
+               const TWyreServerConnection* b) { return CompareSocketIds(a->socketId_, b->socketId_); },
+            false)
+{
+    cycleTimer_.reset(network_->CreateTimer());
+    cycleTimer_->OnTimeout = [this] { CycleTimerFired(); };
+}
+
+TCustomWyreBaseServer::~TCustomWyreBaseServer()
+{
+    serverActive_ = false;
+    ApplySettings();
+    retired_.clear();
+}
+
+uint32_t TCustomWyreBaseServer::ID() const { return id_; }
+void TCustomWyreBaseServer::SetID(uint32_t value)
+{
+    if (value != id_) {
+        id_ = value;
+        ApplySettings();
+    }
+}
+
+int32_t TCustomWyreBaseServer::Version() const { return version_; }
+void TCustomWyreBaseServer::SetVersion(int32_t value)
+{
+    if (value != version_) {
+        version_ = value;
+        ApplySettings();
+    }
+}
+
+int32_t TCustomWyreBaseServer::ConnectionBandwidthMaximum() const { return bandwidthMaximum_; }
+void TCustomWyreBaseServer::SetConnectionBandwidthMaximum(int32_t value)
+{
+    bandwidthMaximum_ = std::max(value, 0);
+}
+
+int32_t TCustomWyreBaseServer::ConnectionPingInterval() const { return pingInterval_; }
+void TCustomWyreBaseServer::SetConnectionPingInterval(int32_t value) { pingInterval_ = std::max(value, 0); }
+
+int32_t TCustomWyreBaseServer::ConnectionPingTimeOut() const { return pingTimeOut_; }
+void TCustomWyreBaseServer::SetConnectionPingTimeOut(int32_t value) { pingTimeOut_ = std::max(value, 0); }
+
+bool TCustomWyreBaseServer::ServerActive() const { return serverActive_; }
+void TCustomWyreBaseServer::SetServerActive(bool value)
+{
+    if (value == serverActive_)
+        return;
+    if (!value) {
+        Stop();
+        return;
+    }
+    serverActive_ = true;
+    stopPending_ = false;
+    ApplySettings();
+    Guarded([this] { DoStartup(); });
+}
+
+int32_t TCustomWyreBaseServer::ServerPort() const { return serverPort_; }
+void TCustomWyreBaseServer::SetServerPort(int32_t value)
+{
+    if (value != serverPort_) {
+        serverPort_ = value;
+        ApplySettings();
+    }
+}
+
+uint32_t TCustomWyreBaseServer::ServerUpdateInterval() const { return updateInterval_; }
+void TCustomWyreBaseServer::SetServerUpdateInterval(uint32_t value)
+{
+    value = std::max<uint32_t>(value, 1);
+    if (value != updateInterval_) {
+        updateInterval_ = value;
+        ApplySettings();
+    }
+}
+
+int32_t TCustomWyreBaseServer::ListeningPort() const { return listener_ ? listener_->Port() : 0; }
+
+void TCustomWyreBaseServer::Start() { SetServerActive(true); }
+
+void TCustomWyreBaseServer::Stop()
+{
+    if (!serverActive_)
+        return;
+    BroadcastServerMessage("Server is shutting down.");
+    for (TWyreServerConnection* connection : active_)
+        if (connection->State != scDropping)
+            connection->State = scClosing;
+    serverActive_ = false;
+    // The teardown happens in the first cycle that begins after this call, so that every
+    // connection is flushed and gets its OnDisconnect, also when Stop runs inside a cycle.
+    stopPending_ = true;
+}
+
+void TCustomWyreBaseServer::WaitForStop(uint32_t timeoutMs)
+{
+    if (serverActive_)
+        return;
+    const uint32_t start = network_->Milliseconds();
+    while (cycling_ && !serverActive_) {
+        const uint32_t elapsed = network_->Milliseconds() - start;
+        if (elapsed >= timeoutMs)
+            break;
+        network_->WaitForEvents(std::min<uint32_t>(timeoutMs - elapsed, 50));
+    }
+}
+
+void TCustomWyreBaseServer::BroadcastServerMessage(const std::string& text)
+{
+    for (TWyreServerConnection* connection : active_)
+        WriteServerMessage(*connection->Factory, text);
+}
+
+bool TCustomWyreBaseServer::HoldsConnection(const TWyreServerConnection* connection) const
+{
+    return connection && active_.IndexOfPointer(connection) >= 0;
+}
+
+int TCustomWyreBaseServer::ConnectionCount() const { return active_.Count(); }
+
+TWyreServerConnection* TCustomWyreBaseServer::Connections(int index) const
+{
+    return active_.Items(index);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Settings, pacing and teardown
+
+void TCustomWyreBaseServer::ApplySettings()
+{
+    cycling_ = false;
+    cycleTimer_->Stop();
+    ReleaseAllConnections();
+    listener_.reset();
+    if (!serverActive_)
+        return;
+    listener_.reset(network_->CreateListener());
+    listener_->OnListen = [this] {
+        Guarded([this] {
+            if (OnServerListen)
+                OnServerListen(this);
+        });
+    };
+    listener_->OnAccept = [this](IWyreSocket* socket) { SocketAccepted(socket); };
+    if (!listener_->Listen(serverPort_)) {
+        serverActive_ = false;
+        listener_.reset();
+        return;
+    }
+    cycling_ = true;
+    cycleTimer_->Start(updateInterval_, true);
+}
+
+void TCustomWyreBaseServer::ReleaseAllConnections()
+{
+    ++generation_;
+    accepting_ = nullptr;
+    while (drop_.Count() > 0)
+        drop_.ExtractAt(drop_.Count() - 1);
+    while (pending_.Count() > 0)
+        Retire(pending_.ExtractAt(pending_.Count() - 1));
+    while (active_.Count() > 0)
+        RemoveConnection(active_.Items(active_.Count() - 1));
+}
+
+void TCustomWyreBaseServer::Retire(TWyreServerConnection* connection)
+{
+    if (!connection || connection->retired_)
+        return;
+    connection->retired_ = true;
+    connection->State = scDropping;
+    if (connection->Socket) {
+        connection->Socket->Release();   // detaches notifications; closes after the flush
+        connection->Socket = nullptr;
+    }
+    connection->SendQueue.clear();
+    connection->queuedBytes_ = 0;
+    retired_.emplace_back(connection);
+    ReleaseRetired();
+}
+
+void TCustomWyreBaseServer::ReleaseRetired()
+{
+    // Destroyed only when no cycle or notification (whose stack may hold one) is running.
+    if (busy_ == 0)
+        retired_.clear();
+}
+
+template <typename F>
+void TCustomWyreBaseServer::Guarded(F&& step)
+{
+    try {
+        step();
+    } catch (const std::exception& error) {
+        ++handlerErrorCount_;
+        lastHandlerError_ = error.what();
+    } catch (...) {
+        ++handlerErrorCount_;
+        lastHandlerError_ = "unknown error";
+    }
+}
+
+void TCustomWyreBaseServer::CycleTimerFired()
+{
+    const uint32_t started = network_->Milliseconds();
+    ProcessCycle();
+    if (!cycling_)
+        return;
+    const uint32_t elapsed = network_->Milliseconds() - started;
+    const uint32_t interval = updateInterval_;
+    cycleTimer_->Start(elapsed > interval ? interval : interval - elapsed, true);
+}
+
+void TCustomWyreBaseServer::ProcessCycle()
+{
+    if (inCycle_)
+        return;   // a handler's nested event loop; the running cycle finishes first
+    inCycle_ = true;
+    ++busy_;
+    const bool stopRequested = stopPending_;
+    Guarded([this] { ProcessConnections(); });
+    Guarded([this] { DoProcessServerUpdate(); });
+    if (!serverActive_ && stopRequested) {
+        stopPending_ = false;
+        ApplySettings();
+        Guarded([this] { DoShutdown(); });
+        if (restart_) {
+            restart_ = false;
+            Start();
+        }
+    }
+    --busy_;
+    inCycle_ = false;
+    ReleaseRetired();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Processing
+
+void TCustomWyreBaseServer::ProcessConnections()
+{
+    DoBeforeProcessConnections();
+    while (pending_.Count() > 0)
+        AddConnection(pending_.ExtractAt(0));
+
+    const int32_t allowance = static_cast<int32_t>(
+        std::lround(static_cast<double>(bandwidthMaximum_) / (1000.0 / static_cast<double>(updateInterval_))));
+    const uint32_t generation = generation_;
+    for (int i = 0; i < active_.Count() && generation == generation_; ++i) {
+        TWyreServerConnection* connection = active_.Items(i);
+        Guarded([&] {
+            if (connection->State != scDropping) {
+                int32_t limit = allowance;
+                if (connection->State == scClosing) {
+                    connection->State = scDropping;
+                    limit = 0;
+                }
+                QueuePacket(connection, connection->Factory->TakePacket());
+                SendQueued(connection, limit);
+                if (connection->queuedBytes_ > MaxQueuedBytes)
+                    connection->State = scDropping;   // a peer that does not read
+            }
+            if (connection->State == scDropping)
+                QueueDrop(connection);
+            else
+                ProcessConnection(connection);
+        });
+    }
+
+    DoAfterProcessConnections();
+
+    while (drop_.Count() > 0) {
+        TWyreServerConnection* connection = drop_.ExtractAt(0);
+        if (connection->retired_)
+            continue;
+        Guarded([&] {
+            if (OnDisconnect)
+                OnDisconnect(this, connection);
+        });
+        if (connection->retired_)
+            continue;
+        if (connection->Socket && connection->Socket->Connected())
+            connection->Socket->Close();
+        RemoveConnection(connection);
+    }
+}
+
+void TCustomWyreBaseServer::QueuePacket(TWyreServerConnection* connection,
+                                        std::unique_ptr<TWyrePacket> packet)
+{
+    if (!packet)
+        return;
+    connection->queuedBytes_ += packet->Size();
+    connection->SendQueue.push_back(std::move(packet));
+}
+
+void TCustomWyreBaseServer::SendQueued(TWyreServerConnection* connection, int32_t limit)
+{
+    if (limit > 0)
+        connection->BandwidthDebt = std::max(connection->BandwidthDebt - limit, 0);
+    while (!connection->SendQueue.empty() && (limit == 0 || connection->BandwidthDebt < limit) &&
+           connection->Socket && connection->Socket->Connected()) {
+        TWyrePacket* packet = connection->SendQueue.front().get();
+        const uint8_t* data = packet->Data();
+        const int32_t size = packet->Size();
+        const int32_t sent =
+            connection->Socket->Send(data + connection->sendOffset_, size - connection->sendOffset_);
+        if (sent < 0 || connection->retired_)
+            break;
+        connection->sendOffset_ += sent;
+        connection->queuedBytes_ -= sent;
+        if (connection->sendOffset_ < size)
+            break;   // the rest goes first next time; nothing else is written before it
+        connection->sendOffset_ = 0;
+        connection->SendQueue.pop_front();
+        connection->BytesSent =
+            static_cast<int32_t>(static_cast<uint32_t>(connection->BytesSent) + static_cast<uint32_t>(size));
+        if (limit > 0)
+            connection->BandwidthDebt += size;
+    }
+}
+
+void TCustomWyreBaseServer::QueueDrop(TWyreServerConnection* connection)
+{
+    if (connection->retired_ || drop_.IndexOfPointer(connection) >= 0)
+        return;
+    drop_.Add(connection);
+}
+
+void TCustomWyreBaseServer::ProcessConnection(TWyreServerConnection* connection)
+{
+    if (OnProcessConnection)
+        OnProcessConnection(this, connection);
+    ++connection->CycleCount;
+    const bool outstanding = connection->PingSentCycle > connection->PingAnsweredCycle;
+    const uint32_t sincePing = connection->CycleCount - connection->PingSentCycle;
+    if (!connection->pingWritten_ ||
+        (!outstanding && sincePing > static_cast<uint32_t>(pingInterval_))) {
+        connection->pingWritten_ = true;
+        connection->PingSentCycle = connection->CycleCount;
+        WritePing(*connection->Factory, false, static_cast<int32_t>(network_->Milliseconds()));
+    } else if (outstanding && sincePing > static_cast<uint32_t>(pingTimeOut_)) {
+        connection->State = scDropping;
+        QueueDrop(connection);
+        return;
+    }
+    while (connection->State != scDropping) {
+        std::unique_ptr<TWyrePacket> packet = connection->Factory->NextPacket();
+        if (!packet)
+            break;
+        HandlePacket(connection, packet.get());
+    }
+    if (connection->Factory->Broken())
+        connection->State = scDropping;
+    if (connection->State == scDropping)
+        QueueDrop(connection);
+}
+
+void TCustomWyreBaseServer::HandlePacket(TWyreServerConnection* connection, TWyrePacket* packet)
+{
+    while (connection->State != scDropping && packet->HasData()) {
+        try {
+            const uint8_t command = packet->ReadByte();
+            bool handled = false;
+            if (connection->State == scActive && OnHandleCommand)
+                OnHandleCommand(this, connection, command, packet, handled);
+            if (!handled)
+                HandleCommand(connection, command, packet);
+        } catch (const EReadPastEndOfStream& error) {
+            if (OnPacketError)
+                OnPacketError(this, connection, packet, error.what());
+            break;
+        }
+    }
+}
+
+void TCustomWyreBaseServer::HandleCommand(TWyreServerConnection* connection, uint8_t command,
+                                          TWyrePacket* packet)
+{
+    switch (command) {
+    case cmdAnnounce: {
+        if (connection->State != scNew) {
+            connection->State = scDropping;
+            break;
+        }
+        const uint32_t serverID = static_cast<uint32_t>(packet->ReadInteger());
+        if (serverID != id_) {
+            connection->State = scDropping;
+            break;
+        }
+        connection->ClientVersion = packet->ReadInteger();
+        connection->State = scActive;
+        DoAnnounce(connection);
+        break;
+    }
+    case cmdPing: {
+        const uint8_t isReply = packet->ReadByte();
+        const int32_t timeStamp = packet->ReadInteger();
+        if (isReply == 0)
+            WritePing(*connection->Factory, true, timeStamp);
+        else
+            connection->PingAnsweredCycle = connection->CycleCount;
+        break;
+    }
+    case cmdAdmin:
+        while (connection->State != scDropping && packet->HasData()) {
+            try {
+                const uint8_t subCommand = packet->ReadByte();
+                bool handled = false;
+                if (OnHandleAdminCommand)
+                    OnHandleAdminCommand(this, connection, subCommand, packet, handled);
+                if (!handled)
+                    HandleAdminCommand(connection, subCommand, packet);
+            } catch (const EReadPastEndOfStream& error) {
+                if (OnPacketError)
+                    OnPacketError(this, connection, packet, error.what());
+                break;
+            }
+        }
+        break;
+    default:
+        if (OnUnhandledCommand)
+            OnUnhandledCommand(this, connection, command, packet);
+        break;
+    }
+}
+
+void TCustomWyreBaseServer::HandleAdminCommand(TWyreServerConnection* connection, uint8_t command,
+                                               TWyrePacket* packet)
+{
+    switch (command) {
+    case admShutdown:
+        restart_ = false;
+        if (DoValidateAdminCommand(connection, admShutdown))
+            Stop();
+        break;
+    case admRestart:
+        if (DoValidateAdminCommand(connection, admRestart)) {
+            restart_ = true;
+            Stop();
+        }
+        break;
+    default:
+        if (OnUnhandledAdminCommand)
+            OnUnhandledAdminCommand(this, connection, command, packet);
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Virtual operations raising events
+
+void TCustomWyreBaseServer::DoStartup()
+{
+    if (OnStartup)
+        OnStartup(this);
+}
+
+void TCustomWyreBaseServer::DoShutdown()
+{
+    if (OnShutdown)
+        OnShutdown(this);
+}
+
+void TCustomWyreBaseServer::DoBeforeProcessConnections()
+{
+    if (OnBeforeProcessConnections)
+        OnBeforeProcessConnections(this);
+}
+
+void TCustomWyreBaseServer::DoAfterProcessConnections()
+{
+    if (OnAfterProcessConnections)
+        OnAfterProcessConnections(this);
+}
+
+void TCustomWyreBaseServer::DoProcessServerUpdate()
+{
+    if (OnProcessServerUpdate)
+        OnProcessServerUpdate(this);
+}
+
+std::unique_ptr<TWyreServerConnection> TCustomWyreBaseServer::CreateConnection(IWyreSocket* socket)
+{
+    return std::make_unique<TWyreServerConnection>(socket);
+}
+
+void TCustomWyreBaseServer::AddConnection(TWyreServerConnection* connection)
+{
+    active_.Add(connection);
+}
+
+void TCustomWyreBaseServer::RemoveConnection(TWyreServerConnection* connection)
+{
+    const int index = active_.IndexOfPointer(connection);
+    if (index >= 0)
+        active_.ExtractAt(index);
+    const int dropIndex = drop_.IndexOfPointer(connection);
+    if (dropIndex >= 0)
+        drop_.ExtractAt(dropIndex);
+    Retire(connection);
+}
+
+void TCustomWyreBaseServer::DoConnect(TWyreServerConnection* connection, bool& allowConnect)
+{
+    if (OnConnect)
+        OnConnect(this, connection, allowConnect);
+}
+
+void TCustomWyreBaseServer::DoAnnounce(TWyreServerConnection* connection)
+{
+    if (OnAnnounce)
+        OnAnnounce(this, connection);
+}
+
+bool TCustomWyreBaseServer::DoValidateAdminCommand(TWyreServerConnection* connection, uint8_t command)
+{
+    bool isValid = false;
+    if (OnValidateAdminCommand)
+        OnValidateAdminCommand(this, connection, command, isValid);
+    return isValid;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Socket notifications
+
+TWyreServerConnection* TCustomWyreBaseServer::FindConnection(IWyreSocket* socket) const
+{
+    TWyreServerConnection probe(nullptr);
+    probe.socketId_ = reinterpret_cast<uintptr_t>(socket);
+    int index = active_.IndexOf(&probe);
+    if (index >= 0)
+        return active_.Items(index);
+    index = pending_.IndexOf(&probe);
+    if (index >= 0)
+        return pending_.Items(index);
+    if (accepting_ && accepting_->Socket == socket)
+        return accepting_;
+    return nullptr;
+}
+
+void TCustomWyreBaseServer::SocketAccepted(IWyreSocket* socket)
+{
+    if (!serverActive_ || active_.Count() + pending_.Count() >= MaxConnections) {
+        socket->Release();
+        return;
+    }
+    socket->OnDisconnected = [this](IWyreSocket* s) { SocketDisconnected(s); };
+    socket->OnError = [this](IWyreSocket* s, bool& handled) { SocketError(s, handled); };
+    socket->OnReadable = [this](IWyreSocket* s) { SocketReadable(s); };
+
+    ++busy_;
+    const uint32_t generation = generation_;
+    std::unique_ptr<TWyreServerConnection> connection;
+    bool allowConnect = false;
+    Guarded([&] {
+        connection = CreateConnection(socket);
+        if (!connection)
+            return;
+        accepting_ = connection.get();
+        allowConnect = true;
+        DoConnect(connection.get(), allowConnect);
+    });
+    if (accepting_ == connection.get())
+        accepting_ = nullptr;
+    if (connection && allowConnect && socket->Connected() && connection->State != scDropping &&
+        serverActive_ && generation == generation_) {
+        pending_.Add(connection.release());
+    } else if (connection) {
+        Retire(connection.release());   // releases (and so closes) the socket
+    } else {
+        socket->Release();
+    }
+    --busy_;
+    ReleaseRetired();
+}
+
+void TCustomWyreBaseServer::SocketDisconnected(IWyreSocket* socket)
+{
+    if (TWyreServerConnection* connection = FindConnection(socket))
+        connection->State = scDropping;
+}
+
+void TCustomWyreBaseServer::SocketError(IWyreSocket* socket, bool& handled)
+{
+    TWyreServerConnection* connection = FindConnection(socket);
+    if (!connection)
+        return;
+    connection->State = scDropping;
+    ++busy_;
+    Guarded([&] {
+        if (OnSocketError)
+            OnSocketError(this, connection);
+    });
+    --busy_;
+    handled = true;
+    ReleaseRetired();
+}
+
+void TCustomWyreBaseServer::SocketReadable(IWyreSocket* socket)
+{
+    TWyreServerConnection* connection = FindConnection(socket);
+    if (!connection) {
+        socket->Close();
+        return;
+    }
+    uint8_t buffer[ReadChunkBytes];
+    const int32_t count = socket->Receive(buffer, ReadChunkBytes);
+    if (count <= 0 || connection->State == scDropping)
+        return;
+    connection->Factory->AddData(buffer, count);
+    if (connection->Factory->Broken())
+        connection->State = scDropping;
+}
