@@ -1,11 +1,6 @@
-#include <QApplication>
-#include <QWidget>
+#include "app/StartupMain.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Scrivel"));
-    window.show();
-    return app.exec();
+    return RunStartupSequence(argc, argv);
 }

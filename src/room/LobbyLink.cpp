@@ -1,0 +1,42 @@
+#include "room/LobbyLink.h"
+
+#include <QHostAddress>
+#include <QTcpSocket>
+
+#include <memory>
+
+namespace {
+std::unique_ptr<QTcpSocket>& LobbyLink()
+{
+    static std::unique_ptr<QTcpSocket> link;
+    return link;
+}
+} // namespace
+
+void OpenLobbyLink()
+{
+    CloseLobbyLink();
+    try {
+        auto socket = std::make_unique<QTcpSocket>();
+        // An address literal starts the non-blocking connect at once; no name look-up.
+        socket->connectToHost(QHostAddress(QString::fromLatin1(LobbyLinkAddress)), LobbyLinkPort);
+        LobbyLink() = std::move(socket);
+    } catch (...) {
+        CloseLobbyLink();
+    }
+}
+
+void CloseLobbyLink()
+{
+    std::unique_ptr<QTcpSocket> socket = std::move(LobbyLink());
+    if (!socket)
+        return;
+    // abort() drops the connection without waiting; there is never data to send.
+    if (socket->state() != QAbstractSocket::UnconnectedState)
+        socket->abort();
+}
+
+bool IsLobbyLinked()
+{
+    return LobbyLink() != nullptr;
+}

@@ -1,0 +1,322 @@
+#include "util/IniFile.h"
+
+// Plain 8-bit text only: no wide-character conversion.
+#define SI_NO_CONVERSION
+// The packaged header keeps its template bodies behind this switch; build them here.
+#define SI_IMPLEMENTATION
+#include <SimpleIni.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <list>
+#include <sstream>
+#include <string_view>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+struct TIniFile::TData {
+    // CSimpleIniA compares names without regard to ASCII letter case and keeps the spelling
+    // and order in which they were first seen.
+    TData() { Ini.SetSpaces(false); }
+    CSimpleIniA Ini{false, false, false};
+};
+
+namespace {
+
+// A name or value must stay on its own line.
+std::string OneLine(const std::string& text)
+{
+    std::string out = text;
+    for (char& c : out)
+        if (c == '\r' || c == '\n' || c == '\0')
+            c = ' ';
+    return out;
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// Keeps only well-formed lines, one per line, so that a bad line can never swallow the lines
+// after it: "[Section]" (text after the closing bracket is dropped), "Key=Value" with a
+// non-empty key, and comments. Everything else, and any line holding a zero byte, is skipped.
+std::string WellFormedLines(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos)
+            end = text.size();
+        size_t first = start;
+        size_t last = end;
+        start = end + 1;
+        while (first < last && IsBlank(text[first]))
+            ++first;
+        while (last > first && IsBlank(text[last - 1]))
+            --last;
+        if (first == last)
+            continue;
+        const std::string_view line(text.data() + first, last - first);
+        if (line.find('\0') != std::string_view::npos)
+            continue;
+        if (line[0] == ';' || line[0] == '#') {
+            out.append(line).push_back('\n');
+        } else if (line[0] == '[') {
+            const size_t close = line.find(']');
+            if (close != std::string_view::npos)
+                out.append(line.substr(0, close + 1)).push_back('\n');
+        } else {
+            const size_t equals = line.find('=');
+            if (equals != std::string_view::npos && equals > 0)
+                out.append(line).push_back('\n');
+        }
+    }
+    return out;
+}
+
+template <typename TList>
+std::vector<std::string> NamesInFileOrder(TList& names)
+{
+    names.sort(CSimpleIniA::Entry::LoadOrder());
+    std::vector<std::string> out;
+    out.reserve(names.size());
+    for (const auto& entry : names)
+        out.emplace_back(entry.pItem);
+    return out;
+}
+
+bool WriteAll(int fd, const std::string& text)
+{
+    const char* p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Replaces Path by a file holding Text, or leaves it as it was and returns false.
+bool ReplaceFile(const std::string& path, const std::string& text)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path target(path);
+    // Saving through a link updates the file it points to and keeps the link.
+    if (fs::is_symlink(target, ec)) {
+        const fs::path resolved = fs::weakly_canonical(target, ec);
+        if (ec)
+            return false;
+        target = resolved;
+    }
+    fs::path folder = target.parent_path();
+    if (folder.empty())
+        folder = ".";
+    std::string tempName = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+
+    const int fd = ::mkstemp(tempName.data());
+    if (fd < 0)
+        return false;
+    struct stat old {};
+    const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok)
+        ok = ::rename(tempName.c_str(), target.c_str()) == 0;
+    if (!ok)
+        ::unlink(tempName.c_str());
+    return ok;
+}
+
+} // namespace
+
+TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)), data_(new TData)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::exists(fs::path(fileName_), ec)) {
+        // A missing file is an empty one; an error while asking is a failed read.
+        readFailed_ = static_cast<bool>(ec);
+        return;
+    }
+    std::ifstream in(fileName_, std::ios::binary);
+    std::ostringstream text;
+    if (in)
+        text << in.rdbuf();
+    if (!in || in.bad() || fs::is_directory(fs::path(fileName_), ec)) {
+        readFailed_ = true;
+        return;
+    }
+    if (data_->Ini.LoadData(WellFormedLines(text.str())) < 0)
+        readFailed_ = true;
+}
+
+TIniFile::~TIniFile() = default;
+
+std::string TIniFile::ReadString(const std::string& section, const std::string& key,
+                                 const std::string& defaultValue) const
+{
+    const char* value = data_->Ini.GetValue(section.c_str(), key.c_str(), nullptr);
+    return value ? std::string(value) : defaultValue;
+}
+
+void TIniFile::WriteString(const std::string& section, const std::string& key,
+                           const std::string& value)
+{
+    data_->Ini.SetValue(OneLine(section).c_str(), OneLine(key).c_str(), OneLine(value).c_str());
+    modified_ = true;
+}
+
+bool TIniFile::TextToInteger(const std::string& text, int32_t& value)
+{
+    size_t first = 0;
+    size_t last = text.size();
+    while (first < last && (text[first] == ' ' || text[first] == '\t'))
+        ++first;
+    while (last > first && (text[last - 1] == ' ' || text[last - 1] == '\t'))
+        --last;
+    if (first == last)
+        return false;
+
+    if (text[first] == '$') {
+        ++first;
+        const size_t digits = last - first;
+        if (digits == 0 || digits > 8)
+            return false;
+        uint32_t result = 0;
+        for (size_t i = first; i < last; ++i) {
+            const char c = text[i];
+            uint32_t d;
+            if (c >= '0' && c <= '9')
+                d = static_cast<uint32_t>(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                d = static_cast<uint32_t>(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                d = static_cast<uint32_t>(c - 'A' + 10);
+            else
+                return false;
+            result = (result << 4) | d;
+        }
+        value = static_cast<int32_t>(result);
+        return true;
+    }
+
+    bool negative = false;
+    if (text[first] == '-' || text[first] == '+') {
+        negative = text[first] == '-';
+        ++first;
+    }
+    if (first == last)
+        return false;
+    int64_t result = 0;
+    for (size_t i = first; i < last; ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9')
+            return false;
+        result = result * 10 + (c - '0');
+        if (result > int64_t{INT32_MAX} + 1)
+            return false;
+    }
+    if (negative)
+        result = -result;
+    if (result > INT32_MAX || result < INT32_MIN)
+        return false;
+    value = static_cast<int32_t>(result);
+    return true;
+}
+
+int32_t TIniFile::ReadInteger(const std::string& section, const std::string& key,
+                              int32_t defaultValue) const
+{
+    const char* text = data_->Ini.GetValue(section.c_str(), key.c_str(), nullptr);
+    int32_t value = 0;
+    if (text && TextToInteger(text, value))
+        return value;
+    return defaultValue;
+}
+
+void TIniFile::WriteInteger(const std::string& section, const std::string& key, int32_t value)
+{
+    WriteString(section, key, std::to_string(value));
+}
+
+bool TIniFile::ReadBool(const std::string& section, const std::string& key,
+                        bool defaultValue) const
+{
+    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+void TIniFile::WriteBool(const std::string& section, const std::string& key, bool value)
+{
+    WriteString(section, key, value ? "1" : "0");
+}
+
+bool TIniFile::SectionExists(const std::string& section) const
+{
+    return data_->Ini.GetSection(section.c_str()) != nullptr;
+}
+
+bool TIniFile::ValueExists(const std::string& section, const std::string& key) const
+{
+    return data_->Ini.GetValue(section.c_str(), key.c_str(), nullptr) != nullptr;
+}
+
+void TIniFile::EraseSection(const std::string& section)
+{
+    if (data_->Ini.Delete(section.c_str(), nullptr))
+        modified_ = true;
+}
+
+void TIniFile::DeleteKey(const std::string& section, const std::string& key)
+{
+    if (data_->Ini.Delete(section.c_str(), key.c_str()))
+        modified_ = true;
+}
+
+std::vector<std::string> TIniFile::ReadSection(const std::string& section) const
+{
+    CSimpleIniA::TNamesDepend keys;
+    data_->Ini.GetAllKeys(section.c_str(), keys);
+    return NamesInFileOrder(keys);
+}
+
+std::vector<std::string> TIniFile::ReadSections() const
+{
+    CSimpleIniA::TNamesDepend sections;
+    data_->Ini.GetAllSections(sections);
+    std::vector<std::string> names = NamesInFileOrder(sections);
+    // Keys above the first section line belong to no section the program can name.
+    std::erase(names, std::string());
+    return names;
+}
+
+std::string TIniFile::Text() const
+{
+    std::string text;
+    data_->Ini.Save(text, false);
+    return text;
+}
+
+bool TIniFile::UpdateFile()
+{
+    if (readFailed_)
+        return false;
+    if (!ReplaceFile(fileName_, Text()))
+        return false;
+    modified_ = false;
+    return true;
+}

@@ -1,0 +1,29 @@
+#include "util/StartupValues.h"
+
+#include "util/TextUtil.h"
+
+std::string LocalPlayerName = "You";
+std::string HostAddress = "127.0.0.1";
+bool IsHosting = true;
+
+bool ParseCommandLine(const std::vector<std::string>& arguments)
+{
+    LocalPlayerName = "You";
+    HostAddress = "127.0.0.1";
+    IsHosting = true;
+
+    const size_t count = arguments.size();
+    if (count == 0)
+        return false;
+    LocalPlayerName = arguments[0];
+    if (count >= 2)
+        HostAddress = arguments[1];
+    // Without a third argument the copy hosts, whatever the second one says.
+    if (count < 3)
+        return false;
+    IsHosting = UpperCaseAscii(arguments[2]) == "TRUE";
+    if (count == 3)
+        return true;
+    // Arguments after the fourth are ignored.
+    return UpperCaseAscii(arguments[3]) != "TEST";
+}
