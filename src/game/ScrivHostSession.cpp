@@ -1,0 +1,121 @@
+#include "game/ScrivHostSession.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include "game/ScrivBots.h"
+#include "game/ScrivClient.h"
+#include "game/ScrivServer.h"
+#include "game/ScrivView.h"
+#include "game/WordLists.h"
+#include "room/Halvo7Global.h"
+#include "util/StartupValues.h"
+
+bool ProcessEventsUntil(const std::function<bool()>& Done, int TimeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    // A steady tick so the wait wakes up even when nothing else happens.
+    QTimer tick;
+    tick.start(2);
+    while (!Done()) {
+        if (clock.elapsed() >= TimeoutMs)
+            return Done();
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+TScrivHostSession::TScrivHostSession(IScrivView* View) : view_(View) {}
+
+TScrivHostSession::~TScrivHostSession()
+{
+    Close();
+}
+
+int32_t TScrivHostSession::Port() const
+{
+    if (!IsServerRunning())
+        return 0;
+    return ServerForm()->GameServer->ListeningPort();
+}
+
+bool TScrivHostSession::Start(const TScrivHostOptions& Options)
+{
+    Close();
+    options_ = Options;
+    if (ProductName.empty())
+        ProductName = "Scrivel";
+    LoadWordLists();
+    server_ = std::make_unique<TScrivServerObject>(view_);
+    ServerForm()->GameServer->SetServerUpdateInterval(Options.CycleMs);
+    StartServer(server_.get(), Options.Port);
+    if (!IsServerRunning())
+        return false;
+    const std::string address = Options.Address.empty() ? HostAddress : Options.Address;
+    SetBotTarget(address, Port());
+    if (Options.LocalPlayer) {
+        const std::string name =
+            Options.LocalPlayerName.empty() ? LocalPlayerName : Options.LocalPlayerName;
+        client_ = std::make_unique<TScrivClientObject>(name, view_);
+        JoinGame(client_.get(), address, Port());
+        server_->HostName = name;
+    }
+    return true;
+}
+
+void TScrivHostSession::Close()
+{
+    if (IsJoined())
+        LeaveGame(); // bots first, then the own connection
+    else
+        CloseBotHostConnections();
+    StopServer();
+    if (server_ && ServerForm()->ServerObject == server_.get())
+        ServerForm()->Close();
+    if (client_ && MainClientForm()->ClientObject == client_.get())
+        MainClientForm()->ClientObject = nullptr;
+    client_.reset();
+    server_.reset();
+}
+
+std::string TScrivHostSession::AddBotPlayer()
+{
+    const std::string refusal = GameAddBotPlayer(server_.get());
+    if (!refusal.empty() && view_)
+        view_->ShowMessage(refusal);
+    return refusal;
+}
+
+bool TScrivHostSession::StartNewGame(bool AddTwoBots)
+{
+    if (!server_)
+        return false;
+    if (server_->GameState == gsPlaying)
+        server_->EndGame();
+    bool joined = true;
+    if (AddTwoBots) {
+        const int before = server_->PlayingCount();
+        int added = 0;
+        for (int i = 0; i < 2; ++i)
+            if (AddBotPlayer().empty())
+                ++added;
+        joined = added == 2;
+        TScrivServerObject* server = server_.get();
+        if (!ProcessEventsUntil([&] { return server->PlayingCount() >= before + added; },
+                                options_.BotJoinTimeoutMs))
+            joined = false;
+        if (!server_)
+            return false; // closed while waiting
+    }
+    server_->StartGame();
+    return joined;
+}
+
+void TScrivHostSession::EndGame()
+{
+    if (server_ && server_->GameState == gsPlaying)
+        server_->EndGame();
+}
