@@ -152,3 +152,47 @@ TResultRecord ReadResultRecord(TTokenReader& reader)
         record.Duplicates.push_back(reader.NextToken());
     return record;
 }
+
+namespace {
+
+// Runs Read on a reader over Message and leaves in Message what the reader did not consume.
+template <typename TRead>
+auto ReadFrom(std::string& message, TRead read)
+{
+    TTokenReader reader(std::move(message));
+    auto value = read(reader);
+    message = std::string(reader.Rest());
+    return value;
+}
+
+} // namespace
+
+std::string NextToken(std::string& message)
+{
+    return ReadFrom(message, [](TTokenReader& r) { return r.NextToken(); });
+}
+
+char ReadLetter(std::string& message)
+{
+    return ReadFrom(message, [](TTokenReader& r) { return r.ReadLetter(); });
+}
+
+int32_t ReadInteger(std::string& message)
+{
+    return ReadFrom(message, [](TTokenReader& r) { return r.ReadInteger(); });
+}
+
+TTokenPosition ReadPosition(std::string& message)
+{
+    return ReadFrom(message, [](TTokenReader& r) { return r.ReadPosition(); });
+}
+
+TLetterGrid ReadGrid(std::string& message)
+{
+    return ReadFrom(message, [](TTokenReader& r) { return r.ReadGrid(); });
+}
+
+TResultRecord ReadResultRecord(std::string& message)
+{
+    return ReadFrom(message, [](TTokenReader& r) { return ReadResultRecord(r); });
+}

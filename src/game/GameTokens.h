@@ -131,3 +131,12 @@ struct TResultRecord {
 // Reads one result record. A list count below 0 reads no entries; a count larger than what
 // the message still holds stops at the end of the message.
 TResultRecord ReadResultRecord(TTokenReader& reader);
+
+// The same readers on a message kept in a std::string: each removes what it reads from the
+// front of Message.
+std::string NextToken(std::string& message);
+char ReadLetter(std::string& message);
+int32_t ReadInteger(std::string& message);
+TTokenPosition ReadPosition(std::string& message);
+TLetterGrid ReadGrid(std::string& message);
+TResultRecord ReadResultRecord(std::string& message);
