@@ -50,7 +50,7 @@ public:
 
     void Connect(const std::string& host, int32_t port, bool byAddress) override
     {
-        if (released_)
+        if (released_ || !socket_)
             return;
         socket_->abort();
         connected_ = false;
@@ -62,12 +62,12 @@ public:
 
     bool Connected() const override
     {
-        return connected_ && socket_->state() == QAbstractSocket::ConnectedState;
+        return connected_ && socket_ && socket_->state() == QAbstractSocket::ConnectedState;
     }
 
     int32_t Receive(uint8_t* buffer, int32_t count) override
     {
-        if (count <= 0)
+        if (count <= 0 || !socket_)
             return 0;
         const qint64 n = socket_->read(reinterpret_cast<char*>(buffer), count);
         return n > 0 ? static_cast<int32_t>(n) : 0;
@@ -85,6 +85,8 @@ public:
 
     void Close() override
     {
+        if (!socket_)
+            return;
         if (connected_) {
             connected_ = false;
             socket_->disconnectFromHost();
@@ -96,6 +98,8 @@ public:
 
     std::string PeerAddress() const override
     {
+        if (!socket_)
+            return std::string();
         const QHostAddress address = socket_->peerAddress();
         if (address.isNull())
             return std::string();
@@ -105,7 +109,10 @@ public:
         return text.toLatin1().toStdString();
     }
 
-    std::string ErrorText() const override { return socket_->errorString().toLatin1().toStdString(); }
+    std::string ErrorText() const override
+    {
+        return socket_ ? socket_->errorString().toLatin1().toStdString() : std::string();
+    }
 
     void Release() override
     {
@@ -117,8 +124,9 @@ public:
         OnReadable = nullptr;
         OnError = nullptr;
         QObject::disconnect(socket_, nullptr, this, nullptr);
-        if (socket_->state() != QAbstractSocket::UnconnectedState && socket_->bytesToWrite() > 0) {
-            // Let what was written go out; the socket deletes itself once closed.
+        const QAbstractSocket::SocketState state = socket_->state();
+        if (state == QAbstractSocket::ConnectedState || state == QAbstractSocket::ClosingState) {
+            // Close gracefully after what was written; the socket deletes itself once closed.
             QTcpSocket* socket = socket_;
             socket->setParent(nullptr);
             QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -150,7 +158,7 @@ private:
         Raise(OnReadable, this);
         if (!self || released_ || readPending_)
             return;
-        if (socket_->bytesAvailable() > 0) {
+        if (socket_ && socket_->bytesAvailable() > 0 && OnReadable) {
             readPending_ = true;
             QMetaObject::invokeMethod(this, [this] { NotifyReadable(); }, Qt::QueuedConnection);
         }

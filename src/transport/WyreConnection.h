@@ -10,13 +10,15 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "transport/WyrePacket.h"
 #include "transport/WyrePacketFactory.h"
 #include "transport/WyreServerCommands.h"
+#include "transport/WyreSocket.h"
 
-class IWyreNetwork;   // transport/WyreSocket.h
 class TCustomWyreBaseConnection;
+class TWyreSocketThread;
 
 enum : uint8_t { ccIdle = 0, ccConnecting = 1, ccConnected = 2, ccAnnounced = 3, ccDisconnected = 4 };
 
@@ -60,6 +62,13 @@ public:
     // Queues the packet under construction (if any) for the next 50-ms flush.
     void SendPacket();
 
+    // Packets queued for the next flush (0 while not connected).
+    int QueuedPacketCount() const;
+    // Errors (other than a read past the end of a packet) that escaped an event handler
+    // during a socket notification; the notification was abandoned, the connection stays.
+    int32_t HandlerErrorCount() const { return handlerErrorCount_; }
+    const std::string& LastHandlerError() const { return lastHandlerError_; }
+
     TConnectionNotifyEvent OnAnnounce;
     TConnectionNotifyEvent OnClose;
     TConnectionNotifyEvent OnConnect;
@@ -81,6 +90,39 @@ protected:
     virtual void DoConnect();
     virtual void DoAnnounce();
     virtual void DoDisconnect();
+
+    IWyreNetwork* Network() const { return network_; }
+
+private:
+    void ApplySettings();
+    void ReleaseRetired();
+    void SocketConnected();
+    void SocketDisconnected();
+    void SocketError();
+    void SocketReadable();
+    template <typename F>
+    void Guarded(F&& step);
+
+    IWyreNetwork* network_;
+    bool active_ = false;
+    int32_t clientVersion_ = 0;
+    std::string hostName_ = "localhost";
+    int32_t hostPort_ = 4000;
+    uint32_t serverID_ = 0;
+    uint8_t state_ = ccIdle;
+    int32_t pingTime_ = 0;
+    TWyrePtr<IWyreSocket> socket_;                 // a fresh socket for every connect attempt
+    std::unique_ptr<TWyreSocketThread> sender_;
+    std::unique_ptr<TWyrePacketFactory> factory_;
+    // Stopped senders and released factories, destroyed once nothing of theirs is on the stack.
+    std::vector<std::unique_ptr<TWyreSocketThread>> retiredSenders_;
+    std::vector<std::unique_ptr<TWyrePacketFactory>> retiredFactories_;
+    int busy_ = 0;             // notifications on the stack
+    bool dispatching_ = false; // a readable notification is dispatching packets
+    uint32_t session_ = 0;     // bumped by every ApplySettings; stops stale dispatch loops
+    uint32_t closeCount_ = 0;  // OnClose raised so far (Close raises it at most once)
+    int32_t handlerErrorCount_ = 0;
+    std::string lastHandlerError_;
 };
 
 class TCustomWyreLoginConnection : public TCustomWyreBaseConnection {

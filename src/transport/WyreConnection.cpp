@@ -1,0 +1,425 @@
+#include "transport/WyreConnection.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "transport/WyreSocketThread.h"
+
+// ---------------------------------------------------------------------------------------------
+// TCustomWyreBaseConnection
+
+TCustomWyreBaseConnection::TCustomWyreBaseConnection(IWyreNetwork* network)
+    : network_(network ? network : DefaultWyreNetwork())
+{
+}
+
+TCustomWyreBaseConnection::~TCustomWyreBaseConnection()
+{
+    // Torn down without events: the handlers' owners may already be gone.
+    active_ = false;
+    if (socket_) {
+        socket_->OnConnected = nullptr;
+        socket_->OnDisconnected = nullptr;
+        socket_->OnReadable = nullptr;
+        socket_->OnError = nullptr;
+        socket_->Close();
+    }
+    if (sender_)
+        sender_->Stop();
+    socket_.reset();
+}
+
+bool TCustomWyreBaseConnection::Active() const { return active_; }
+void TCustomWyreBaseConnection::SetActive(bool value)
+{
+    if (value == active_)
+        return;
+    active_ = value;
+    ApplySettings();
+}
+
+int32_t TCustomWyreBaseConnection::ClientVersion() const { return clientVersion_; }
+void TCustomWyreBaseConnection::SetClientVersion(int32_t value)
+{
+    if (value != clientVersion_) {
+        clientVersion_ = value;
+        ApplySettings();
+    }
+}
+
+const std::string& TCustomWyreBaseConnection::HostName() const { return hostName_; }
+void TCustomWyreBaseConnection::SetHostName(const std::string& value)
+{
+    if (value != hostName_) {
+        hostName_ = value;
+        ApplySettings();
+    }
+}
+
+int32_t TCustomWyreBaseConnection::HostPort() const { return hostPort_; }
+void TCustomWyreBaseConnection::SetHostPort(int32_t value)
+{
+    if (value != hostPort_) {
+        hostPort_ = value;
+        ApplySettings();
+    }
+}
+
+uint32_t TCustomWyreBaseConnection::ServerID() const { return serverID_; }
+void TCustomWyreBaseConnection::SetServerID(uint32_t value)
+{
+    if (value != serverID_) {
+        serverID_ = value;
+        ApplySettings();
+    }
+}
+
+uint8_t TCustomWyreBaseConnection::State() const { return state_; }
+int32_t TCustomWyreBaseConnection::PingTime() const { return pingTime_; }
+TWyrePacketFactory* TCustomWyreBaseConnection::Factory() const { return factory_.get(); }
+
+int TCustomWyreBaseConnection::QueuedPacketCount() const
+{
+    return sender_ ? static_cast<int>(sender_->SendQueue.size()) : 0;
+}
+
+void TCustomWyreBaseConnection::Open()
+{
+    if (active_)
+        return;
+    active_ = true;
+    ApplySettings();
+    DoOpen();
+}
+
+void TCustomWyreBaseConnection::Close()
+{
+    if (!active_)
+        return;
+    active_ = false;
+    const uint32_t closes = closeCount_;
+    ApplySettings();
+    if (closeCount_ == closes)
+        DoClose();
+}
+
+void TCustomWyreBaseConnection::WaitForClose(uint32_t timeoutMs)
+{
+    const uint32_t start = network_->Milliseconds();
+    while (active_) {
+        const uint32_t elapsed = network_->Milliseconds() - start;
+        if (elapsed >= timeoutMs)
+            break;
+        network_->WaitForEvents(std::min<uint32_t>(timeoutMs - elapsed, 50));
+    }
+    Close();
+}
+
+void TCustomWyreBaseConnection::SendPacket()
+{
+    if (!factory_)
+        return;
+    std::unique_ptr<TWyrePacket> packet = factory_->TakePacket();
+    if (packet && sender_ && !sender_->Stopped())
+        sender_->SendQueue.push_back(std::move(packet));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Settings
+
+void TCustomWyreBaseConnection::ApplySettings()
+{
+    ++session_;
+    if (sender_) {
+        sender_->Stop();
+        retiredSenders_.push_back(std::move(sender_));
+    }
+    if (factory_)
+        retiredFactories_.push_back(std::move(factory_));
+    if (socket_) {
+        if (socket_->Connected())
+            socket_->Close();   // raises the disconnected notification (OnDisconnect, OnClose)
+        socket_.reset();        // a connect still in progress is abandoned and never reports
+    }
+    state_ = ccIdle;
+    ReleaseRetired();
+    if (!active_)
+        return;
+
+    socket_.reset(network_->CreateSocket());
+    socket_->OnConnected = [this](IWyreSocket*) { SocketConnected(); };
+    socket_->OnDisconnected = [this](IWyreSocket*) { SocketDisconnected(); };
+    socket_->OnReadable = [this](IWyreSocket*) { SocketReadable(); };
+    socket_->OnError = [this](IWyreSocket*, bool&) { SocketError(); };   // left unhandled
+    state_ = ccConnecting;
+    socket_->Connect(hostName_, hostPort_, IsDottedIPv4(hostName_));
+}
+
+void TCustomWyreBaseConnection::ReleaseRetired()
+{
+    if (busy_ > 0)
+        return;
+    std::erase_if(retiredSenders_, [](const auto& sender) { return !sender->Flushing(); });
+    retiredFactories_.clear();
+}
+
+template <typename F>
+void TCustomWyreBaseConnection::Guarded(F&& step)
+{
+    ++busy_;
+    try {
+        step();
+    } catch (const std::exception& error) {
+        ++handlerErrorCount_;
+        lastHandlerError_ = error.what();
+    } catch (...) {
+        ++handlerErrorCount_;
+        lastHandlerError_ = "unknown error";
+    }
+    --busy_;
+    ReleaseRetired();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Socket notifications
+
+void TCustomWyreBaseConnection::SocketConnected()
+{
+    Guarded([this] {
+        const uint32_t session = session_;
+        sender_ = std::make_unique<TWyreSocketThread>(network_, socket_.get());
+        factory_ = std::make_unique<TWyrePacketFactory>();
+        DoConnect();
+        if (session == session_ && factory_)
+            DoAnnounce();
+    });
+}
+
+void TCustomWyreBaseConnection::SocketDisconnected()
+{
+    Guarded([this] {
+        DoDisconnect();
+        active_ = false;
+        ApplySettings();
+        ++closeCount_;
+        DoClose();
+    });
+}
+
+void TCustomWyreBaseConnection::SocketError()
+{
+    Guarded([this] {
+        active_ = false;
+        ApplySettings();
+    });
+}
+
+void TCustomWyreBaseConnection::SocketReadable()
+{
+    Guarded([this] {
+        if (!socket_)
+            return;
+        uint8_t buffer[1024];
+        const int32_t count = socket_->Receive(buffer, sizeof buffer);
+        if (count <= 0 || !factory_)
+            return;
+        factory_->AddData(buffer, count);
+        if (dispatching_)
+            return;   // a handler further up runs a nested event loop; its loop takes these
+        dispatching_ = true;
+        struct TReset {
+            bool& flag;
+            ~TReset() { flag = false; }
+        } reset{dispatching_};
+        const uint32_t session = session_;
+        while (session == session_ && state_ != ccIdle && factory_) {
+            std::unique_ptr<TWyrePacket> packet = factory_->NextPacket();
+            if (!packet)
+                break;
+            HandlePacket(packet.get());
+        }
+        if (session == session_ && factory_ && factory_->Broken())
+            Close();
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dispatch
+
+void TCustomWyreBaseConnection::HandlePacket(TWyrePacket* packet)
+{
+    const uint32_t session = session_;
+    while (session == session_ && state_ != ccIdle && packet->HasData()) {
+        try {
+            const uint8_t command = packet->ReadByte();
+            bool handled = false;
+            if (OnHandleCommand)
+                OnHandleCommand(this, command, packet, handled);
+            if (!handled && session == session_)
+                HandleCommand(command, packet);
+        } catch (const EReadPastEndOfStream& error) {
+            if (OnPacketError)
+                OnPacketError(this, packet, error.what());
+            break;
+        }
+    }
+}
+
+void TCustomWyreBaseConnection::HandleCommand(uint8_t command, TWyrePacket* packet)
+{
+    switch (command) {
+    case cmdPing: {
+        const uint8_t isReply = packet->ReadByte();
+        const int32_t timeStamp = packet->ReadInteger();
+        if (isReply == 0) {
+            if (factory_) {
+                WritePing(*factory_, true, timeStamp);
+                SendPacket();
+            }
+        } else {
+            pingTime_ = static_cast<int32_t>(network_->Milliseconds() - static_cast<uint32_t>(timeStamp));
+            if (OnPing)
+                OnPing(this);
+        }
+        break;
+    }
+    case cmdServerMessage:
+        DoServerMessage(packet->ReadString());
+        break;
+    default:
+        if (OnUnhandledCommand)
+            OnUnhandledCommand(this, command, packet);
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Virtual operations raising events
+
+void TCustomWyreBaseConnection::DoOpen()
+{
+    if (OnOpen)
+        OnOpen(this);
+}
+
+void TCustomWyreBaseConnection::DoClose()
+{
+    if (OnClose)
+        OnClose(this);
+}
+
+void TCustomWyreBaseConnection::DoServerMessage(const std::string& serverMessage)
+{
+    if (OnServerMessage)
+        OnServerMessage(this, serverMessage);
+}
+
+void TCustomWyreBaseConnection::DoConnect()
+{
+    state_ = ccConnected;
+    if (OnConnect)
+        OnConnect(this);
+}
+
+void TCustomWyreBaseConnection::DoAnnounce()
+{
+    if (!factory_)
+        return;
+    WriteAnnounce(*factory_, serverID_, clientVersion_);
+    SendPacket();
+    state_ = ccAnnounced;
+    if (OnAnnounce)
+        OnAnnounce(this);
+}
+
+void TCustomWyreBaseConnection::DoDisconnect()
+{
+    state_ = ccDisconnected;
+    if (OnDisconnect)
+        OnDisconnect(this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TCustomWyreLoginConnection
+
+TCustomWyreLoginConnection::TCustomWyreLoginConnection(IWyreNetwork* network)
+    : TCustomWyreBaseConnection(network)
+{
+}
+
+void TCustomWyreLoginConnection::Open()
+{
+    if (Active())
+        return;
+    NewAccountMode = false;
+    Handle.clear();
+    Password.clear();
+    TCustomWyreBaseConnection::Open();
+}
+
+void TCustomWyreLoginConnection::Close()
+{
+    if (!Active())
+        return;
+    Handle.clear();
+    Password.clear();
+    TCustomWyreBaseConnection::Close();
+}
+
+void TCustomWyreLoginConnection::HandleCommand(uint8_t command, TWyrePacket* packet)
+{
+    switch (command) {
+    case cmdLoginPrompt:
+        if (NewAccountMode)
+            DoNewAccountPrompt();
+        else
+            DoLoginPrompt();
+        break;
+    case cmdLoginComplete:
+        DoLoginComplete();
+        break;
+    default:
+        TCustomWyreBaseConnection::HandleCommand(command, packet);
+        break;
+    }
+}
+
+void TCustomWyreLoginConnection::DoLoginPrompt()
+{
+    Handle.clear();
+    Password.clear();
+    bool cancelLogin = false;
+    if (OnLoginPrompt)
+        OnLoginPrompt(this, Handle, Password, cancelLogin);
+    if (cancelLogin || Handle.empty()) {
+        Close();
+        return;
+    }
+    if (TWyrePacketFactory* factory = Factory()) {
+        WriteLogin(*factory, Handle, Password);
+        SendPacket();
+    }
+}
+
+void TCustomWyreLoginConnection::DoNewAccountPrompt()
+{
+    Handle.clear();
+    Password.clear();
+    bool cancelLogin = false;
+    if (OnNewAccountPrompt)
+        OnNewAccountPrompt(this, Handle, Password, cancelLogin);
+    if (cancelLogin || Handle.empty()) {
+        Close();
+        return;
+    }
+    if (TWyrePacketFactory* factory = Factory()) {
+        WriteNewAccount(*factory, Handle, Password);
+        SendPacket();
+    }
+}
+
+void TCustomWyreLoginConnection::DoLoginComplete()
+{
+    if (OnLoginComplete)
+        OnLoginComplete(this);
+}

@@ -1,0 +1,144 @@
+// Real loopback sockets: a client logs in to a server and they exchange commands; a slow
+// reader gets a large burst intact.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "transport/WyreConnection.h"
+#include "transport/WyreLoginServer.h"
+
+namespace {
+
+constexpr uint8_t cmdEcho = 0x60;
+
+// Runs the Qt event loop until done() or timeoutMs; returns done().
+template <typename F>
+bool RunUntil(F done, int timeoutMs = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    return done();
+}
+
+struct LoopbackFixture : ::testing::Test {
+    TWyreLoginServer server;
+    TWyreLoginConnection client;
+    std::vector<std::string> clientEvents;
+    std::vector<std::string> serverEvents;
+
+    void SetUp() override
+    {
+        server.SetServerPort(0);   // any free port
+        server.SetID(77);
+        server.SetServerUpdateInterval(10);
+        server.OnLogin = [this](TCustomWyreBaseServer*, TWyreServerConnection* c) {
+            serverEvents.push_back("login " + static_cast<TWyreLoginServerConnection*>(c)->Handle);
+        };
+        server.OnDisconnect = [this](TCustomWyreBaseServer*, TWyreServerConnection*) {
+            serverEvents.push_back("disconnect");
+        };
+        server.Start();
+        ASSERT_TRUE(server.ServerActive());
+        ASSERT_GT(server.ListeningPort(), 0);
+
+        client.SetHostName("127.0.0.1");
+        client.SetHostPort(server.ListeningPort());
+        client.SetServerID(77);
+        client.OnOpen = [this](TCustomWyreBaseConnection*) { clientEvents.push_back("open"); };
+        client.OnConnect = [this](TCustomWyreBaseConnection*) { clientEvents.push_back("connect"); };
+        client.OnAnnounce = [this](TCustomWyreBaseConnection*) { clientEvents.push_back("announce"); };
+        client.OnLoginPrompt = [this](TCustomWyreBaseConnection*, std::string& handle, std::string&, bool&) {
+            clientEvents.push_back("prompt");
+            handle = "Alice";
+        };
+        client.OnLoginComplete = [this](TCustomWyreBaseConnection*) { clientEvents.push_back("complete"); };
+        client.OnDisconnect = [this](TCustomWyreBaseConnection*) { clientEvents.push_back("disconnect"); };
+        client.OnClose = [this](TCustomWyreBaseConnection*) { clientEvents.push_back("close"); };
+    }
+
+    void TearDown() override
+    {
+        client.Close();
+        server.Stop();
+        server.WaitForStop(2000);
+    }
+};
+
+TEST_F(LoopbackFixture, clientLogsInAndExchangesCommands)
+{
+    client.Open();
+    ASSERT_TRUE(RunUntil([&] { return server.LoggedInCount() == 1; }));
+    ASSERT_TRUE(RunUntil([&] { return clientEvents.size() >= 5; }));
+    EXPECT_EQ(clientEvents, (std::vector<std::string>{"open", "connect", "announce", "prompt", "complete"}));
+    EXPECT_EQ(server.LoggedInConnection(0)->Handle, "Alice");
+    EXPECT_EQ(server.LoggedInConnection(0)->RemoteAddress, "127.0.0.1");
+
+    // Client -> server -> client: the server echoes an application command back.
+    server.OnHandleCommand = [](TCustomWyreBaseServer*, TWyreServerConnection* c, uint8_t command,
+                                TWyrePacket* packet, bool& handled) {
+        if (command != cmdEcho)
+            return;
+        const std::string text = packet->ReadString();
+        c->Factory->WriteNumber(cmdEcho, 1);
+        c->Factory->WriteString(text + " back");
+        handled = true;
+    };
+    std::string echoed;
+    client.OnHandleCommand = [&](TCustomWyreBaseConnection*, uint8_t command, TWyrePacket* packet, bool& handled) {
+        if (command == cmdEcho) {
+            echoed = packet->ReadString();
+            handled = true;
+        }
+    };
+    client.Factory()->WriteNumber(cmdEcho, 1);
+    client.Factory()->WriteString("hello");
+    client.SendPacket();
+    ASSERT_TRUE(RunUntil([&] { return !echoed.empty(); }));
+    EXPECT_EQ(echoed, "hello back");
+
+    // Stopping the server: the client hears the goodbye, then the disconnect.
+    std::vector<std::string> messages;
+    client.OnServerMessage = [&](TCustomWyreBaseConnection*, const std::string& text) { messages.push_back(text); };
+    server.Stop();
+    server.WaitForStop(5000);
+    EXPECT_FALSE(server.ServerActive());
+    ASSERT_TRUE(RunUntil([&] { return !client.Active(); }));
+    EXPECT_EQ(messages, (std::vector<std::string>{"Server is shutting down."}));
+    EXPECT_EQ(serverEvents, (std::vector<std::string>{"login Alice", "disconnect"}));
+    EXPECT_EQ(clientEvents.back(), "close");
+}
+
+TEST_F(LoopbackFixture, largeBurstArrivesIntactAtSlowReader)
+{
+    server.SetConnectionBandwidthMaximum(0);
+    client.Open();
+    ASSERT_TRUE(RunUntil([&] { return server.LoggedInCount() == 1; }));
+    // 400 packets of ~1 KiB each: far more than the socket's own 64-KiB send bound.
+    std::vector<int32_t> received;
+    client.OnHandleCommand = [&](TCustomWyreBaseConnection*, uint8_t command, TWyrePacket* packet, bool& handled) {
+        if (command == cmdEcho) {
+            received.push_back(packet->ReadInteger());
+            packet->ReadString();
+            handled = true;
+        }
+    };
+    TWyreServerConnection* connection = server.Connections(0);
+    std::string filler(1000, 'x');
+    for (int i = 0; i < 400; ++i) {
+        filler[0] = static_cast<char>('a' + i % 26);   // keeps the body from compressing away
+        connection->Factory->WriteNumber(cmdEcho, 1);
+        connection->Factory->WriteNumber(static_cast<uint32_t>(i), 4);
+        connection->Factory->WriteString(filler);
+        connection->SendQueue.push_back(connection->Factory->TakePacket());
+    }
+    ASSERT_TRUE(RunUntil([&] { return received.size() == 400; }, 15000));
+    for (int i = 0; i < 400; ++i)
+        ASSERT_EQ(received[static_cast<size_t>(i)], i);
+}
+
+}   // namespace
