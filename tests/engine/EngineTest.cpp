@@ -1,0 +1,437 @@
+// The engine driven directly: players are login connections without sockets, and every game
+// text the engine sends is recorded per recipient.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/GameTokens.h"
+#include "game/ScrivServer.h"
+#include "game/ScrivView.h"
+#include "game/WordCheck.h"
+#include "room/Halvo7GameServerPlayer.h"
+#include "transport/WyreLoginServer.h"
+#include "util/Random.h"
+#include "util/TextUtil.h"
+
+namespace {
+
+const char Sep = '\x01';
+
+class TWords : public IWordCheck {
+public:
+    bool IsValidWord(std::string_view w) const override
+    {
+        return SameText(w, "crane") || SameText(w, "cat");
+    }
+};
+
+class THostView : public IScrivView {
+public:
+    IWordCheck* WordCheck() override { return &words; }
+    void AddHostLogLine(const std::string& t) override { log.push_back(t); }
+    TWords words;
+    std::vector<std::string> log;
+};
+
+// Records every game text per recipient name, in order.
+class TRecordingEngine : public TScrivServerObject {
+public:
+    using TScrivServerObject::TScrivServerObject;
+    std::map<std::string, std::vector<std::string>> got;
+
+    void Record(THalvo7ServerPlayer* p, const std::string& t)
+    {
+        if (p)
+            got[p->Name()].push_back(t);
+    }
+    void SendToPlayer(THalvo7ServerPlayer* p, const std::string& t) override
+    {
+        Record(p, t);
+        TScrivServerObject::SendToPlayer(p, t);
+    }
+    void SendToAll(const std::string& t) override
+    {
+        for (THalvo7ServerPlayer* p : Players)
+            Record(p, t);
+        TScrivServerObject::SendToAll(t);
+    }
+    void SendToPlaying(const std::string& t) override
+    {
+        for (THalvo7ServerPlayer* p : Players)
+            if (p->IsPlaying())
+                Record(p, t);
+        TScrivServerObject::SendToPlaying(t);
+    }
+    void SendToCurrent(const std::string& t) override
+    {
+        Record(CurrentPlayer, t);
+        TScrivServerObject::SendToCurrent(t);
+    }
+    void SendToOthers(const std::string& t) override
+    {
+        for (THalvo7ServerPlayer* p : Players)
+            if (p->IsPlaying() && p != CurrentPlayer)
+                Record(p, t);
+        TScrivServerObject::SendToOthers(t);
+    }
+    // The last text sent to Name that starts with Word, or "".
+    std::string Last(const std::string& name, const std::string& word)
+    {
+        auto& v = got[name];
+        for (auto it = v.rbegin(); it != v.rend(); ++it)
+            if (it->compare(0, word.size(), word) == 0)
+                return *it;
+        return {};
+    }
+    size_t Count(const std::string& name, const std::string& word)
+    {
+        size_t n = 0;
+        for (const auto& t : got[name])
+            n += t.compare(0, word.size(), word) == 0 && (t.size() == word.size() || t[word.size()] == Sep);
+        return n;
+    }
+};
+
+std::string Text(std::initializer_list<std::string> tokens)
+{
+    std::string t;
+    for (const std::string& s : tokens)
+        t += (t.empty() ? "" : std::string(1, Sep)) + s;
+    return t;
+}
+
+// A seed whose first Random(n) draw is want.
+uint32_t SeedDrawing(int n, int want)
+{
+    for (uint32_t s = 1;; ++s) {
+        SeedRandom(s);
+        if (Random(n) == want)
+            return s;
+    }
+}
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override { engine = std::make_unique<TRecordingEngine>(&view); }
+    void TearDown() override
+    {
+        engine.reset();
+        connections.clear();
+    }
+
+    THalvo7ServerPlayer* Join(const std::string& name, bool watching = false)
+    {
+        auto c = std::make_unique<TWyreLoginServerConnection>(nullptr);
+        c->Handle = name;
+        c->LoggedIn = true;
+        engine->AddPlayer(c.get());
+        THalvo7ServerPlayer* p = engine->FindPlayer(c.get());
+        if (watching)
+            p->Flags |= pfJustWatching;
+        connections[name] = std::move(c);
+        return p;
+    }
+    THalvo7ServerPlayer* P(const std::string& name) { return engine->FindPlayerByName(name); }
+    void Leave(const std::string& name) { engine->RemovePlayer(connections[name].get()); }
+    void From(const std::string& name, const std::string& text)
+    {
+        engine->HandleGameData(P(name), text);
+    }
+    // Starts A, B, C with B drawn first.
+    void StartABC()
+    {
+        Join("A");
+        Join("B");
+        Join("C");
+        SeedRandom(SeedDrawing(3, 1));
+        engine->StartGame();
+    }
+
+    THostView view;
+    std::unique_ptr<TRecordingEngine> engine;
+    std::map<std::string, std::unique_ptr<TWyreLoginServerConnection>> connections;
+};
+
+// Cell k (0..24) of a player's placement order.
+struct TCell {
+    int c, r;
+};
+TCell RowMajor(int k) { return {k % 5 + 1, k / 5 + 1}; }
+TCell Reversed(int k) { return RowMajor(24 - k); }
+
+TEST_F(EngineTest, playsAWholeGameInAlphabeticalTurnOrderFromTheDrawnPlayer)
+{
+    StartABC();
+    ASSERT_EQ(engine->CurrentPlayer, P("B"));
+    EXPECT_EQ(engine->Phase, phForbidden);
+    EXPECT_EQ(engine->Last("B", "QCXL"), "QCXL");
+    EXPECT_EQ(engine->Last("A", "QWXL"), Text({"QWXL", "B"}));
+    From("B", Text({"QCXL", "Q"}));
+    EXPECT_EQ(engine->ForbiddenLetter, 'Q');
+
+    // C alone forms CRANE (row 1); A and B fill their grids back to front.
+    const std::string letters = "CRANEXXXXXXXXXXXXXXXXXXXZ";
+    std::map<std::string, TCell (*)(int)> order = {{"A", Reversed}, {"B", Reversed}, {"C", RowMajor}};
+    const std::vector<std::string> names = {"A", "B", "C"};
+    std::string givers;
+    for (int k = 0; k < 24; ++k) {
+        const std::string giver = engine->CurrentPlayer->Name();
+        givers += giver;
+        EXPECT_EQ(engine->Last(giver, "QCPL"), "QCPL");
+        const TCell g = order[giver](k);
+        From(giver, Text({"QCPL", std::string(1, letters[k]), std::to_string(g.c), std::to_string(g.r)}));
+        for (const std::string& n : names) {
+            if (n == giver)
+                continue;
+            EXPECT_EQ(engine->Last(n, "QPPL"), Text({"QPPL", std::string(1, letters[k])}));
+            ASSERT_EQ(engine->CurrentPlayer, P(giver)) << "turn ended before everybody placed";
+            const TCell c = order[n](k);
+            From(n, Text({"QPPL", std::to_string(c.c), std::to_string(c.r)}));
+        }
+    }
+    EXPECT_EQ(givers, "CABCABCABCABCABCABCABCAB");
+    EXPECT_EQ(engine->Phase, phFreeLetter);
+    for (const std::string& n : names) {
+        EXPECT_EQ(engine->Count(n, "QCFL"), 1u);
+        const TCell c = order[n](24);
+        From(n, Text({"QCFL", "Z", std::to_string(c.c), std::to_string(c.r)}));
+    }
+    EXPECT_EQ(engine->GameState, gsOver);
+    for (int s = 1; s <= 3; ++s)
+        EXPECT_TRUE(engine->Seat(s).Grid.IsFull()) << "seat " << s;
+
+    // Each seated player: QUPSC, then QGOSG.
+    for (const std::string& n : names) {
+        const auto& v = engine->got[n];
+        size_t upsc = v.size(), gosg = v.size();
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (v[i].rfind("QUPSC", 0) == 0)
+                upsc = i;
+            if (v[i].rfind("QGOSG", 0) == 0)
+                gosg = i;
+        }
+        ASSERT_LT(upsc, gosg) << n;
+    }
+    EXPECT_EQ(engine->Last("C", "QUPSC"), Text({"QUPSC", "1", "1", "10"}));
+    EXPECT_EQ(engine->Last("A", "QUPSC"), Text({"QUPSC", "0", "0", "0"}));
+
+    // Winner C first, then A and B in seat order, then three empty seats.
+    TTokenReader reader(engine->Last("A", "QGOSG"));
+    EXPECT_EQ(reader.NextToken(), "QGOSG");
+    std::vector<std::string> order6;
+    for (int i = 0; i < 6; ++i) {
+        const TResultRecord r = ReadResultRecord(reader);
+        order6.push_back(r.Name);
+        if (r.Name == "C") {
+            EXPECT_TRUE(r.Won);
+            EXPECT_EQ(r.Score, 10);
+        }
+    }
+    EXPECT_EQ(order6, (std::vector<std::string>{"C", "A", "B", "<none>", "<none>", "<none>"}));
+    EXPECT_TRUE(reader.AtEnd());
+
+    // The log of the whole game, in order.
+    ASSERT_GE(view.log.size(), 3u);
+    EXPECT_EQ(view.log.front(), "Game Started: <TIME/>");
+    EXPECT_EQ(view.log[1], "B forbids the letter: Q");
+    EXPECT_EQ(view.log[2], "C gives the letter: C");
+    const std::vector<std::string> tail = {
+        "-----", "A SCORE: 0", "Words Formed: 0", "Words:", "   <none>",
+        "-----", "B SCORE: 0", "Words Formed: 0", "Words:", "   <none>",
+        "-----", "C SCORE: 10", "Words Formed: 1", "Words:", "   CRANE",
+        "Winner: C", "Game Over: <TIME/>"};
+    ASSERT_GE(view.log.size(), tail.size());
+    EXPECT_EQ(std::vector<std::string>(view.log.end() - static_cast<long>(tail.size()), view.log.end()), tail);
+    // Free Letter lines are private.
+    EXPECT_EQ(engine->Last("A", "HV7LOG" + std::string(1, Sep) + "Free Letter"), Text({"HV7LOG", "Free Letter: Z"}));
+}
+
+TEST_F(EngineTest, ignoresCommandsFromPlayersNotAllowedToMakeThem)
+{
+    StartABC(); // B chooses the Forbidden Letter
+    struct TCase {
+        const char* what;
+        const char* from; // "" = a connection without a roster player
+        std::string text;
+    };
+    const TCase cases[] = {
+        {"QCXL from a player not current", "A", Text({"QCXL", "E"})},
+        {"QCXL from no player", "", Text({"QCXL", "E"})},
+        {"QCPL from a player not current", "C", Text({"QCPL", "E", "1", "1"})},
+        {"QPPL before any letter", "A", Text({"QPPL", "1", "1"})},
+    };
+    for (const TCase& c : cases) {
+        engine->got.clear();
+        engine->HandleGameData(*c.from ? P(c.from) : nullptr, c.text);
+        EXPECT_TRUE(engine->got.empty()) << c.what;
+        EXPECT_EQ(engine->ForbiddenLetter, 0) << c.what;
+        EXPECT_EQ(engine->CurrentPlayer, P("B")) << c.what;
+    }
+
+    From("B", Text({"QCXL", "Q"})); // C gives next
+    const TCase placing[] = {
+        {"QCPL from a player not current", "A", Text({"QCPL", "E", "1", "1"})},
+        {"QCPL from no player", "", Text({"QCPL", "E", "1", "1"})},
+        {"QCPL column 0", "C", Text({"QCPL", "E", "0", "1"})},
+        {"QCPL column 6", "C", Text({"QCPL", "E", "6", "1"})},
+        {"QCPL row 6", "C", Text({"QCPL", "E", "1", "6"})},
+        {"QCPL negative row", "C", Text({"QCPL", "E", "3", "-1"})},
+        {"QCPL without position", "C", Text({"QCPL", "E"})},
+    };
+    for (const TCase& c : placing) {
+        engine->got.clear();
+        engine->HandleGameData(*c.from ? P(c.from) : nullptr, c.text);
+        EXPECT_TRUE(engine->got.empty()) << c.what;
+        EXPECT_EQ(engine->CalledCount, 0) << c.what;
+    }
+
+    From("C", Text({"QCPL", "E", "1", "1"}));
+    ASSERT_EQ(engine->CalledCount, 1);
+    const TCase after[] = {
+        {"QPPL from the current player", "C", Text({"QPPL", "2", "2"})},
+        {"QPPL from no player", "", Text({"QPPL", "2", "2"})},
+        {"QPPL row 0", "A", Text({"QPPL", "2", "0"})},
+        {"QPPL column 99", "A", Text({"QPPL", "99", "2"})},
+    };
+    for (const TCase& c : after) {
+        engine->got.clear();
+        engine->HandleGameData(*c.from ? P(c.from) : nullptr, c.text);
+        EXPECT_TRUE(engine->got.empty()) << c.what;
+    }
+    EXPECT_EQ(engine->Seat(3).Grid.Cell(2, 2), 0);
+    EXPECT_FALSE(engine->Seat(1).HasPlaced);
+}
+
+TEST_F(EngineTest, ignoresLateMovesOnceTheGameHasEnded)
+{
+    StartABC();
+    From("B", Text({"QCXL", "Q"}));
+    From("C", Text({"QCPL", "E", "1", "1"}));
+    From("A", Text({"QPPL", "1", "1"}));
+    engine->EndGame();
+    ASSERT_EQ(engine->GameState, gsIdle);
+    EXPECT_EQ(view.log.back(), "Game Aborted: <TIME/>");
+
+    // B's placement of the last letter arrives after the abort: it must not complete the turn
+    // and start another one.
+    engine->got.clear();
+    From("B", Text({"QPPL", "1", "1"}));
+    From("C", Text({"QCPL", "E", "2", "2"}));
+    From("A", Text({"QCFL", "E", "2", "2"}));
+    From("B", Text({"QCXL", "E"}));
+    EXPECT_TRUE(engine->got.empty());
+    EXPECT_EQ(engine->GameState, gsIdle);
+    EXPECT_EQ(engine->CurrentPlayer, nullptr);
+    EXPECT_EQ(engine->Seat(2).Grid.Cell(1, 1), 0);
+}
+
+TEST_F(EngineTest, restartingARunningGameLogsAbortThenStart)
+{
+    StartABC();
+    view.log.clear();
+    engine->EndGame();
+    engine->StartGame();
+    ASSERT_EQ(view.log.size(), 2u);
+    EXPECT_EQ(view.log[0], "Game Aborted: <TIME/>");
+    EXPECT_EQ(view.log[1], "Game Started: <TIME/>");
+    EXPECT_EQ(engine->GameState, gsPlaying);
+}
+
+TEST_F(EngineTest, answersAWatchersLookOnly)
+{
+    StartABC();
+    Join("W", true); // joined during the game: watches
+    ASSERT_TRUE(P("W")->IsWatching());
+    From("B", Text({"QCXL", "Q"}));
+    From("C", Text({"QCPL", "E", "1", "1"}));
+
+    struct TCase {
+        const char* from;
+        const char* name;
+        bool answered;
+    };
+    const TCase cases[] = {{"W", "c", true}, {"W", "C", true}, {"A", "C", false},
+                           {"W", "W", false}, {"W", "nobody", false}};
+    for (const TCase& c : cases) {
+        engine->got.clear();
+        From(c.from, Text({"QLPG", c.name}));
+        const std::string answer = engine->Last(c.from, "QLPG");
+        EXPECT_EQ(!answer.empty(), c.answered) << c.from << " looks at " << c.name;
+        if (c.answered) {
+            TTokenReader r(answer);
+            r.NextToken();
+            EXPECT_EQ(r.NextToken(), c.name);
+            EXPECT_EQ(r.ReadLetter(), 'Q');
+            EXPECT_EQ(r.ReadGrid().Cell(1, 1), 'E');
+        }
+    }
+    // Looking also works between games.
+    engine->EndGame();
+    engine->got.clear();
+    From("W", Text({"QLPG", "C"}));
+    EXPECT_FALSE(engine->Last("W", "QLPG").empty());
+}
+
+TEST_F(EngineTest, currentPlayerLeavingAfterGivingEndsTheTurnAtOnce)
+{
+    StartABC();
+    From("B", Text({"QCXL", "Q"}));
+    From("C", Text({"QCPL", "E", "1", "1"}));
+    From("A", Text({"QPPL", "1", "1"})); // B has not placed yet
+    Leave("C");
+    ASSERT_EQ(engine->GameState, gsPlaying);
+    ASSERT_EQ(engine->CurrentPlayer, P("A"));
+    EXPECT_EQ(engine->Phase, phGiveLetter);
+    EXPECT_EQ(engine->FindSeat(nullptr), 0);
+    EXPECT_EQ(engine->Seat(3).Player, nullptr);
+
+    // B's placement of C's letter comes too late: it is ignored and does not count for A's turn.
+    engine->got.clear();
+    From("B", Text({"QPPL", "2", "2"}));
+    EXPECT_TRUE(engine->got["B"].empty());
+    From("A", Text({"QCPL", "R", "2", "1"}));
+    EXPECT_EQ(engine->CurrentPlayer, P("A")) << "the turn must wait for B";
+    From("B", Text({"QPPL", "2", "2"}));
+    EXPECT_EQ(engine->CurrentPlayer, P("B"));
+    EXPECT_EQ(engine->Seat(2).Grid.Cell(2, 2), 'R');
+}
+
+TEST_F(EngineTest, chooserLeavingBeforeChoosingPassesOnWithoutForbiddenLetter)
+{
+    StartABC();
+    Leave("B");
+    EXPECT_EQ(engine->CurrentPlayer, P("C"));
+    EXPECT_EQ(engine->Phase, phGiveLetter);
+    EXPECT_EQ(engine->ForbiddenLetter, 0);
+}
+
+TEST_F(EngineTest, lastPlayerLeavingAbortsTheGame)
+{
+    Join("A");
+    engine->StartGame();
+    Leave("A");
+    EXPECT_EQ(engine->GameState, gsIdle);
+    EXPECT_EQ(view.log.back(), "Game Aborted: <TIME/>");
+}
+
+TEST_F(EngineTest, withoutAViewGridsScoreNothing)
+{
+    engine->SetView(nullptr);
+    Join("A");
+    engine->StartGame();
+    From("A", Text({"QCXL", "Q"}));
+    const std::string word = "CRANEXXXXXXXXXXXXXXXXXXX";
+    for (int k = 0; k < 24; ++k)
+        From("A", Text({"QCPL", std::string(1, word[k]), std::to_string(k % 5 + 1), std::to_string(k / 5 + 1)}));
+    From("A", Text({"QCFL", "Z", "5", "5"}));
+    ASSERT_EQ(engine->GameState, gsOver);
+    EXPECT_EQ(engine->Seat(1).Result.Score, 0);
+    EXPECT_EQ(engine->Last("A", "QUPSC"), Text({"QUPSC", "1", "0", "0"}));
+    // A 25th given letter has nowhere to go and is ignored.
+    EXPECT_EQ(engine->CalledCount, 24);
+}
+
+} // namespace
