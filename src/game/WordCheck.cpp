@@ -2,6 +2,7 @@
 
 #include "util/TextUtil.h"
 
+#include <algorithm>
 #include <fstream>
 #include <vector>
 
@@ -23,20 +24,22 @@ public:
     template <typename TAdd>
     void Feed(std::string_view text, TAdd&& add)
     {
-        for (char c : text) {
-            if (c == '\n') {
-                Finish(add);
-                continue;
+        while (!text.empty()) {
+            const size_t end = text.find('\n');
+            const std::string_view piece = text.substr(0, end);
+            if (!overlong_) {
+                // One byte of slack for the CR of a CR LF ending.
+                if (line_.size() + piece.size() > maxLength_ + 1) {
+                    overlong_ = true;
+                    line_.clear();
+                } else {
+                    line_ += piece;
+                }
             }
-            if (overlong_)
-                continue;
-            // One byte of slack for the CR of a CR LF ending.
-            if (line_.size() >= maxLength_ + 1) {
-                overlong_ = true;
-                line_.clear();
-                continue;
-            }
-            line_ += c;
+            if (end == std::string_view::npos)
+                return;
+            Finish(add);
+            text.remove_prefix(end + 1);
         }
     }
 
@@ -74,9 +77,13 @@ void TDictionaryWordCheck::LoadFolder(const std::string& folder)
 
 bool TDictionaryWordCheck::LoadFile(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file)
         return false;
+    // About one word per ten bytes in an English word list; saves rehashing while loading.
+    const auto size = static_cast<size_t>(std::max<std::streamoff>(file.tellg(), 0));
+    words_.reserve(words_.size() + std::min(size, MaxFileBytes) / 10);
+    file.seekg(0);
     TLineSplitter splitter(MaxWordLength);
     auto add = [this](std::string_view line) { AddLine(line); };
     std::vector<char> buffer(64 * 1024);
