@@ -23,6 +23,14 @@ TWyreServerConnection::TWyreServerConnection(IWyreSocket* socket)
 
 TWyreServerConnection::~TWyreServerConnection() = default;
 
+int64_t TWyreServerConnection::QueuedBytes() const
+{
+    int64_t bytes = -sendOffset_;
+    for (const auto& packet : SendQueue)
+        bytes += packet->Size();
+    return bytes;
+}
+
 // ---------------------------------------------------------------------------------------------
 // TCustomWyreBaseServer
 
@@ -213,7 +221,7 @@ void TCustomWyreBaseServer::Retire(TWyreServerConnection* connection)
         connection->Socket = nullptr;
     }
     connection->SendQueue.clear();
-    connection->queuedBytes_ = 0;
+    connection->sendOffset_ = 0;
     retired_.emplace_back(connection);
     ReleaseRetired();
 }
@@ -296,7 +304,7 @@ void TCustomWyreBaseServer::ProcessConnections()
                 }
                 QueuePacket(connection, connection->Factory->TakePacket());
                 SendQueued(connection, limit);
-                if (connection->queuedBytes_ > MaxQueuedBytes)
+                if (connection->QueuedBytes() > MaxQueuedBytes)
                     connection->State = scDropping;   // a peer that does not read
             }
             if (connection->State == scDropping)
@@ -329,7 +337,6 @@ void TCustomWyreBaseServer::QueuePacket(TWyreServerConnection* connection,
 {
     if (!packet)
         return;
-    connection->queuedBytes_ += packet->Size();
     connection->SendQueue.push_back(std::move(packet));
 }
 
@@ -347,7 +354,6 @@ void TCustomWyreBaseServer::SendQueued(TWyreServerConnection* connection, int32_
         if (sent < 0 || connection->retired_)
             break;
         connection->sendOffset_ += sent;
-        connection->queuedBytes_ -= sent;
         if (connection->sendOffset_ < size)
             break;   // the rest goes first next time; nothing else is written before it
         connection->sendOffset_ = 0;

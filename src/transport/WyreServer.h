@@ -44,13 +44,12 @@ public:
     uint32_t PingAnsweredCycle = 0;
 
     // Wire bytes waiting in SendQueue (including the unsent rest of a partly sent packet).
-    int64_t QueuedBytes() const { return queuedBytes_; }
+    int64_t QueuedBytes() const;
 
 private:
     friend class TCustomWyreBaseServer;
     uintptr_t socketId_ = 0;      // list order; kept after the socket is released
     int32_t sendOffset_ = 0;      // bytes of SendQueue.front() already handed to the socket
-    int64_t queuedBytes_ = 0;
     bool pingWritten_ = false;    // the first ping request is due at once
     bool retired_ = false;        // released by the server; waiting to be destroyed
 };
