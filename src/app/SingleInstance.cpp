@@ -40,24 +40,6 @@ TGuardState& Guard()
     return state;
 }
 
-// Finds this copy's main window by its exact title and brings it to the front.
-bool BringMainWindowForward()
-{
-    const QList<QWidget*> windows = QApplication::topLevelWidgets();
-    for (QWidget* window : windows) {
-        if (window->windowTitle() != MainWindowTitle)
-            continue;
-        if (window->isMinimized()) {
-            window->activateWindow();
-            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-        }
-        window->raise();
-        window->activateWindow();
-        return true;
-    }
-    return false;
-}
-
 void ServeAsker(QLocalServer* server, QLocalSocket* asker)
 {
     QObject::connect(asker, &QLocalSocket::disconnected, asker, &QObject::deleteLater);
@@ -74,7 +56,7 @@ void ServeAsker(QLocalServer* server, QLocalSocket* asker)
             return;
         }
         asker->readAll();
-        const char answer = BringMainWindowForward() ? Raised : NotRaised;
+        const char answer = BringWindowForward(MainWindowTitle) ? Raised : NotRaised;
         asker->write(&answer, 1);
         asker->disconnectFromServer();
     });
@@ -111,6 +93,24 @@ bool AskHolderToRaise(QLocalSocket& holder)
 }
 
 } // namespace
+
+bool BringWindowForward(const QString& title)
+{
+    const QList<QWidget*> windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (window->windowTitle() != title)
+            continue;
+        if (window->isMinimized()) {
+            window->activateWindow();
+            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        }
+        // Failures to raise or activate are not reported by the window system; ignored.
+        window->raise();
+        window->activateWindow();
+        return true;
+    }
+    return false;
+}
 
 QString SingleInstanceServerName()
 {

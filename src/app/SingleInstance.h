@@ -23,6 +23,11 @@ QString SingleInstanceServerName();
 // Arguments are counted without the program's own path.
 bool CheckSingleInstance(const std::vector<std::string>& arguments);
 
+// Brings this process's top-level window titled exactly Title to the front, restoring it
+// first if it is minimised. False when there is no such window. This is what the holder of
+// the marker does when a later copy asks.
+bool BringWindowForward(const QString& title);
+
 // Called once on the way out: a copy that handed over does nothing; any other copy gives up
 // the marker it holds. A live marker held by another process is never removed.
 void ReleaseSingleInstance();

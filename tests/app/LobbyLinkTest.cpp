@@ -1,0 +1,76 @@
+#include "room/LobbyLink.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Runs the event loop for about Ms milliseconds.
+void RunEvents(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+bool ListenOnLobbyPort(QTcpServer& server)
+{
+    return server.listen(QHostAddress::LocalHost, LobbyLinkPort);
+}
+
+bool WaitUntilClosed(QTcpSocket& peer, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (peer.state() == QAbstractSocket::ConnectedState && clock.elapsed() < ms)
+        peer.waitForReadyRead(50);
+    return peer.state() != QAbstractSocket::ConnectedState;
+}
+
+TEST(LobbyLink, LobbySeesOneSilentConnectionThatClosesWithTheLink)
+{
+    QTcpServer lobby;
+    if (!ListenOnLobbyPort(lobby))
+        GTEST_SKIP() << "port 9001 is taken";
+
+    OpenLobbyLink();
+    EXPECT_TRUE(IsLobbyLinked());
+    ASSERT_TRUE(lobby.waitForNewConnection(5000));
+    std::unique_ptr<QTcpSocket> first(lobby.nextPendingConnection());
+
+    // Opening again replaces the link: the earlier connection closes.
+    OpenLobbyLink();
+    ASSERT_TRUE(lobby.waitForNewConnection(5000));
+    std::unique_ptr<QTcpSocket> second(lobby.nextPendingConnection());
+    EXPECT_TRUE(WaitUntilClosed(*first, 5000));
+
+    CloseLobbyLink();
+    EXPECT_FALSE(IsLobbyLinked());
+    EXPECT_TRUE(WaitUntilClosed(*second, 5000));
+    EXPECT_TRUE(second->readAll().isEmpty()) << "the link carries no data";
+    CloseLobbyLink(); // a second close is harmless
+}
+
+TEST(LobbyLink, StaysLinkedWhenNothingListens)
+{
+    {
+        // Make sure the port is free right now; skip if something else owns it.
+        QTcpServer probe;
+        if (!ListenOnLobbyPort(probe))
+            GTEST_SKIP() << "port 9001 is taken";
+    }
+    OpenLobbyLink();
+    RunEvents(300); // the refused connection is reported in here and must be ignored
+    EXPECT_TRUE(IsLobbyLinked());
+    CloseLobbyLink();
+    EXPECT_FALSE(IsLobbyLinked());
+}
+
+} // namespace

@@ -1,0 +1,192 @@
+// Starts real copies of the program on the offscreen platform and watches how the
+// single-instance guard and the lobby link behave between processes.
+#include "app/SingleInstance.h"
+#include "room/LobbyLink.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int StartWaitMs = 10000;
+// A copy that hands over must be gone well within this.
+constexpr int HandOverWaitMs = 5000;
+// How long a copy that should stay must survive to count as running.
+constexpr int StaysRunningMs = 1500;
+
+class StartupProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Each test gets its own marker so parallel runs do not meet.
+        static int counter = 0;
+        suffix_ = QStringLiteral("T%1x%2").arg(::getpid()).arg(++counter);
+        qputenv("SCRIVEL_MARKER_SUFFIX", suffix_.toLatin1());
+        markerName_ = SingleInstanceServerName();
+    }
+    void TearDown() override
+    {
+        for (auto& process : processes_) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(StartWaitMs);
+            }
+        }
+        qunsetenv("SCRIVEL_MARKER_SUFFIX");
+        QFile::remove(markerName_);
+    }
+
+    QProcess& Start(const QStringList& arguments = {})
+    {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("SCRIVEL_MARKER_SUFFIX"), suffix_);
+        process->setProcessEnvironment(env);
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(QStringLiteral(SCRIVEL_EXE), arguments);
+        EXPECT_TRUE(process->waitForStarted(StartWaitMs));
+        processes_.push_back(std::move(process));
+        return *processes_.back();
+    }
+
+    // True once some copy answers on the marker.
+    bool WaitForMarkerHolder() const
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < StartWaitMs) {
+            QLocalSocket probe;
+            probe.connectToServer(markerName_);
+            if (probe.waitForConnected(200)) {
+                probe.disconnectFromServer();
+                return true;
+            }
+            ::usleep(50 * 1000);
+        }
+        return false;
+    }
+
+    static bool HandsOver(QProcess& process)
+    {
+        return process.waitForFinished(HandOverWaitMs) &&
+               process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    }
+
+    static bool KeepsRunning(QProcess& process)
+    {
+        return !process.waitForFinished(StaysRunningMs) && process.state() == QProcess::Running;
+    }
+
+    // Asks a copy to end the way a closed window would and checks it ended cleanly.
+    static bool EndsCleanly(QProcess& process)
+    {
+        process.terminate();
+        return process.waitForFinished(StartWaitMs) &&
+               process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    }
+
+    bool MarkerFileExists() const { return QFileInfo::exists(markerName_); }
+
+    QString suffix_;
+    QString markerName_;
+    std::vector<std::unique_ptr<QProcess>> processes_;
+};
+
+TEST_F(StartupProcessTest, SecondCopyHandsOverToRunningCopyAndEndsAtOnce)
+{
+    QProcess& first = Start();
+    ASSERT_TRUE(WaitForMarkerHolder());
+
+    QElapsedTimer clock;
+    clock.start();
+    QProcess& second = Start();
+    EXPECT_TRUE(HandsOver(second));
+    EXPECT_LT(clock.elapsed(), HandOverWaitMs);
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    // The guard keeps catching later copies too.
+    EXPECT_TRUE(HandsOver(Start({QStringLiteral("Anna")})));
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    // The clean exit of the holder gives the marker up.
+    EXPECT_TRUE(EndsCleanly(first));
+    EXPECT_FALSE(MarkerFileExists());
+}
+
+TEST_F(StartupProcessTest, ExactTestMarkerAsFourthArgumentSkipsTheGuard)
+{
+    const QStringList testCopy = {QStringLiteral("Anna"), QStringLiteral("10.0.0.5"),
+                                  QStringLiteral("TRUE"), QStringLiteral("TEST")};
+    QProcess& first = Start(testCopy);
+    QProcess& second = Start(testCopy);
+    EXPECT_TRUE(KeepsRunning(first));
+    EXPECT_TRUE(KeepsRunning(second));
+    EXPECT_FALSE(MarkerFileExists());
+    EXPECT_TRUE(EndsCleanly(first));
+    EXPECT_TRUE(EndsCleanly(second));
+
+    // "test" in another letter case, or a fifth argument, does not skip the guard.
+    const QStringList lowerCase = {QStringLiteral("Anna"), QStringLiteral("10.0.0.5"),
+                                   QStringLiteral("true"), QStringLiteral("test")};
+    QProcess& guarded = Start(lowerCase);
+    ASSERT_TRUE(WaitForMarkerHolder());
+    EXPECT_TRUE(HandsOver(Start(lowerCase)));
+    EXPECT_TRUE(HandsOver(Start(testCopy + QStringList{QStringLiteral("extra")})));
+    EXPECT_TRUE(KeepsRunning(guarded));
+}
+
+TEST_F(StartupProcessTest, MarkerLeftByKilledCopyDoesNotStopNextCopy)
+{
+    QProcess& crashed = Start();
+    ASSERT_TRUE(WaitForMarkerHolder());
+    crashed.kill();
+    ASSERT_TRUE(crashed.waitForFinished(StartWaitMs));
+    EXPECT_TRUE(MarkerFileExists()) << "a killed copy leaves its marker behind";
+
+    QProcess& next = Start();
+    EXPECT_TRUE(KeepsRunning(next));
+    // The new copy took the marker over, so the one after it is caught.
+    ASSERT_TRUE(WaitForMarkerHolder());
+    EXPECT_TRUE(HandsOver(Start()));
+    EXPECT_TRUE(EndsCleanly(next));
+    EXPECT_FALSE(MarkerFileExists());
+}
+
+TEST_F(StartupProcessTest, LobbySeesConnectionForTheWholeRunOfALobbyStartedCopy)
+{
+    QTcpServer lobby;
+    if (!lobby.listen(QHostAddress::LocalHost, LobbyLinkPort))
+        GTEST_SKIP() << "port 9001 is taken";
+
+    QProcess& game = Start({QStringLiteral("Anna"), QStringLiteral("127.0.0.1"),
+                            QStringLiteral("FALSE")});
+    ASSERT_TRUE(lobby.waitForNewConnection(StartWaitMs));
+    std::unique_ptr<QTcpSocket> link(lobby.nextPendingConnection());
+    EXPECT_TRUE(KeepsRunning(game));
+    EXPECT_EQ(link->state(), QAbstractSocket::ConnectedState);
+
+    EXPECT_TRUE(EndsCleanly(game));
+    link->waitForReadyRead(StartWaitMs);
+    EXPECT_NE(link->state(), QAbstractSocket::ConnectedState);
+    EXPECT_TRUE(link->readAll().isEmpty());
+
+    // A copy told it is a test copy opens no link.
+    Start({QStringLiteral("Anna"), QStringLiteral("127.0.0.1"), QStringLiteral("FALSE"),
+           QStringLiteral("Test")});
+    EXPECT_FALSE(lobby.waitForNewConnection(StaysRunningMs));
+}
+
+} // namespace
