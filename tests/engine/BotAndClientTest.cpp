@@ -1,0 +1,273 @@
+// The client object's command loop and moves, and the bots' decisions, without a network:
+// game data is fed in by hand and what the client sends is recorded.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/GameTokens.h"
+#include "game/ScrivBots.h"
+#include "game/ScrivClient.h"
+#include "game/ScrivView.h"
+#include "game/WordLists.h"
+#include "util/Random.h"
+
+namespace {
+
+const std::string Sep(1, '\x01');
+
+class TRecordingClient : public TScrivClientObject {
+public:
+    using TScrivClientObject::TScrivClientObject;
+    std::vector<std::string> sent;
+    void SendGameData(const std::string& Text) override { sent.push_back(Text); }
+};
+
+class TCountingView : public IScrivView {
+public:
+    int updates = 0;
+    std::vector<std::string> logLines;
+    std::vector<std::string> scores;
+    void UpdateGameView() override { ++updates; }
+    void AddLogLine(const std::string& t, TColour) override { logLines.push_back(t); }
+    void ShowScores(TTokenReader& r) override
+    {
+        for (int i = 0; i < 6; ++i)
+            scores.push_back(ReadResultRecord(r).Name);
+    }
+};
+
+TEST(ClientObject, followsTheHostsCommands)
+{
+    TCountingView view;
+    TRecordingClient c("Ann", &view);
+    c.GameStarted();
+    EXPECT_EQ(c.ClientDisplayState, stGameStarted);
+
+    struct TStep {
+        std::string text;
+        uint8_t state;
+    };
+    const TStep steps[] = {
+        {"QWXL" + Sep + "Bob", stOtherChoosesForbidden},
+        {"QSXL" + Sep + "Q", stForbiddenChosen},
+        {"QCPL", stChooseLetter},
+        {"QWPL" + Sep + "Bob", stOtherChoosesLetter},
+        {"QPPL" + Sep + "E", stPlaceLetter},
+        {"QAPL" + Sep + "E" + Sep + "2" + Sep + "3", stLetterPlaced},
+        {"QCFL", stPlaceFreeLetter},
+        {"QLPG" + Sep + "Bob" + Sep + "Q" + Sep, stLooking},
+        {"QXYZ" + Sep + "QCXL", stChooseForbidden}, // unknown word skipped, next read as command
+    };
+    for (const TStep& s : steps) {
+        c.GameDataReceived(s.text);
+        EXPECT_EQ(c.ClientDisplayState, s.state) << s.text;
+    }
+    EXPECT_EQ(c.WaitingFor, "Bob");
+    EXPECT_EQ(c.ForbiddenLetter, 'Q');
+    EXPECT_EQ(c.Grid.Cell(2, 3), 'E');
+    EXPECT_EQ(c.TentativeLetter, 0);
+    EXPECT_TRUE(c.sent.empty()) << "a player with a window never moves by himself";
+
+    // A log line changes no state and causes no view update; an unknown word does update.
+    const int before = view.updates;
+    c.GameDataReceived("HV7LOG" + Sep + "Game Started: <TIME/>");
+    EXPECT_EQ(view.updates, before);
+    EXPECT_EQ(c.ClientDisplayState, stChooseForbidden);
+    EXPECT_EQ(view.logLines.back(), "Game Started: <TIME/>");
+    c.GameDataReceived("QNEW");
+    EXPECT_EQ(view.updates, before + 1);
+}
+
+TEST(ClientObject, submitsOnlyACompleteChoice)
+{
+    TRecordingClient c("Ann", nullptr);
+    struct TCase {
+        const char* what;
+        uint8_t state;
+        char forbidden, tentative;
+        int column, row;
+        std::string sent; // "" = nothing sent
+    };
+    const TCase cases[] = {
+        {"forbidden chosen", stChooseForbidden, 'X', 0, 0, 0, "QCXL" + Sep + "X"},
+        {"no forbidden letter", stChooseForbidden, 0, 0, 0, 0, ""},
+        {"letter dropped", stChooseLetter, 0, 'E', 2, 3, "QCPL" + Sep + "E" + Sep + "2" + Sep + "3"},
+        {"no letter dropped", stChooseLetter, 0, 0, 2, 3, ""},
+        {"given letter placed", stPlaceLetter, 0, 'E', 5, 1, "QPPL" + Sep + "5" + Sep + "1"},
+        {"given letter not yet placed", stPlaceLetter, 0, 'E', 0, 0, ""},
+        {"cell outside the grid", stPlaceLetter, 0, 'E', 6, 1, ""},
+        {"free letter placed", stPlaceFreeLetter, 0, 'Z', 1, 1, "QCFL" + Sep + "Z" + Sep + "1" + Sep + "1"},
+        {"waiting", stLetterPlaced, 'X', 'E', 1, 1, ""},
+    };
+    for (const TCase& k : cases) {
+        c.sent.clear();
+        c.ClientDisplayState = k.state;
+        c.ForbiddenLetter = k.forbidden;
+        c.TentativeLetter = k.tentative;
+        c.TentativeColumn = k.column;
+        c.TentativeRow = k.row;
+        EXPECT_EQ(c.SubmitChoice(), !k.sent.empty()) << k.what;
+        EXPECT_EQ(c.sent, k.sent.empty() ? std::vector<std::string>{} : std::vector<std::string>{k.sent})
+            << k.what;
+    }
+}
+
+TEST(ClientObject, mapsPixelsToCells)
+{
+    TScrivClientObject c("Ann");
+    c.Grid.SetCell(1, 1, 'A');
+    EXPECT_FALSE(c.IsCellFree(1, 1));
+    EXPECT_FALSE(c.IsCellFree(41, 41));
+    EXPECT_TRUE(c.IsCellFree(42, 1));
+    EXPECT_FALSE(c.IsCellFree(206, 1)) << "outside the grid";
+    c.SetTentativeLetter('E', 42, 83);
+    EXPECT_EQ(c.TentativeColumn, 2);
+    EXPECT_EQ(c.TentativeRow, 3);
+    EXPECT_TRUE(c.IsTentativeCell(82, 84));
+    EXPECT_FALSE(c.IsTentativeCell(83, 84));
+    // A second drop replaces the first.
+    c.SetTentativeLetter('R', 200, 200);
+    EXPECT_EQ(c.TentativeLetter, 'R');
+    EXPECT_EQ(c.TentativeColumn, 5);
+}
+
+TEST(ClientObject, botTakesNoNamesFromGameOverRecordsForCommands)
+{
+    TRecordingClient bot("::Cogbot::");
+    bot.IsBot = true;
+    bot.LetEventsRunBeforeMove = false;
+    bot.ClientDisplayState = stLetterPlaced;
+    // A player called "QCXL": his record's name must not be read as a command.
+    bot.GameDataReceived("QGOSG" + Sep + "QCXL" + Sep + "0" + Sep + "1");
+    EXPECT_EQ(bot.ClientDisplayState, stGameOver);
+    EXPECT_TRUE(bot.sent.empty());
+}
+
+TEST(ClientObject, botAnswersEveryPromptOnce)
+{
+    LoadWordLists();
+    SeedRandom(7);
+    TRecordingClient bot("::Cogbot::");
+    bot.IsBot = true;
+    bot.LetEventsRunBeforeMove = false;
+    bot.GameStarted();
+    bot.GameDataReceived("QCXL");
+    ASSERT_EQ(bot.sent.size(), 1u);
+    EXPECT_EQ(bot.sent[0].substr(0, 5), "QCXL" + Sep);
+    bot.GameDataReceived("QSXL" + Sep + "E");
+    bot.GameDataReceived("QPPL" + Sep + "S");
+    ASSERT_EQ(bot.sent.size(), 2u);
+    EXPECT_EQ(bot.sent[1].substr(0, 5), "QPPL" + Sep);
+    bot.TakeTurn(); // the same prompt again: no second answer
+    EXPECT_EQ(bot.sent.size(), 2u);
+}
+
+// Plays one bot through a whole game by itself: every decision must be an allowed letter in
+// an empty cell.
+void PlayAlone(const TBotWordLists& words, uint32_t seed, char forbidden)
+{
+    SeedRandom(seed);
+    TLetterGrid grid;
+    TBotPlan plan;
+    const TBotContext ctx{&grid, forbidden, words};
+    for (int k = 0; k < 25; ++k) {
+        char letter = 0;
+        TBotCell cell;
+        if (k == 24) {
+            cell = plan.FreeLetter(ctx, letter);
+        } else if (k % 2 == 0) {
+            cell = plan.ChooseLetter(ctx, letter);
+        } else {
+            letter = TBotPlan::RandomLetter(forbidden); // a letter another player gave
+            cell = plan.PlaceLetter(ctx, letter);
+        }
+        ASSERT_GE(letter, 'A') << "seed " << seed << " move " << k;
+        ASSERT_LE(letter, 'Z') << "seed " << seed << " move " << k;
+        ASSERT_NE(letter, forbidden) << "seed " << seed << " move " << k;
+        ASSERT_TRUE(TLetterGrid::IsValidPosition(cell.Column, cell.Row)) << "seed " << seed;
+        ASSERT_EQ(grid.Cell(cell.Column, cell.Row), 0) << "seed " << seed << " move " << k;
+        grid.SetCell(cell.Column, cell.Row, letter);
+    }
+    EXPECT_TRUE(grid.IsFull());
+}
+
+TEST(BotPlan, neverUsesTheForbiddenLetterAndFillsEveryCell)
+{
+    LoadWordLists();
+    const TBotWordLists embedded{&FiveLetterWords(), &FourLetterWords(), &ThreeLetterWords()};
+    ASSERT_FALSE(FiveLetterWords().empty());
+    const std::vector<std::string> none;
+    const std::vector<std::string> allHoldA = {"ABACA", "AAAAA"};
+    struct TCase {
+        const char* what;
+        TBotWordLists words;
+        char forbidden;
+    };
+    const TCase cases[] = {
+        {"embedded lists", embedded, 'E'},
+        {"embedded lists, X forbidden", embedded, 'X'},
+        {"empty lists", TBotWordLists{&none, &none, &none}, 'C'},
+        {"no lists at all", TBotWordLists{}, 'A'},
+        {"every word holds the forbidden letter", TBotWordLists{&allHoldA, &none, &none}, 'A'},
+    };
+    for (const TCase& c : cases)
+        for (uint32_t seed = 1; seed <= 40; ++seed) {
+            SCOPED_TRACE(c.what);
+            PlayAlone(c.words, seed, c.forbidden);
+        }
+}
+
+TEST(BotPlan, choosesForbiddenLettersByWeight)
+{
+    SeedRandom(3);
+    int counts[26] = {};
+    for (int i = 0; i < 26000; ++i)
+        ++counts[TBotPlan::ChooseForbidden() - 'A'];
+    // X (75) is chosen about five times as often as A (15).
+    EXPECT_GT(counts['X' - 'A'], 3 * counts['A' - 'A']);
+    EXPECT_GT(counts['A' - 'A'], 0);
+}
+
+TEST(BotPlan, placesAGivenLetterInTheFirstPlannedCellInReadingOrder)
+{
+    TLetterGrid grid;
+    TBotPlan plan;
+    plan.Cell(4, 1).Letter = 'S';
+    plan.Cell(2, 3).Letter = 'S';
+    plan.Cell(1, 2).Letter = 'T';
+    plan.Cell(3, 1).Letter = 'S';
+    plan.Cell(3, 1).Taken = true;
+    const TBotContext ctx{&grid, 0, {}};
+    TBotCell cell = plan.PlaceLetter(ctx, 'S');
+    EXPECT_EQ(cell.Column, 4);
+    EXPECT_EQ(cell.Row, 1);
+    cell = plan.PlaceLetter(ctx, 'S');
+    EXPECT_EQ(cell.Column, 2);
+    EXPECT_EQ(cell.Row, 3);
+}
+
+TEST(BotPlan, skipsAPlannedCellTheGridAlreadyHolds)
+{
+    TLetterGrid grid;
+    grid.SetCell(1, 1, 'Q');
+    TBotPlan plan;
+    plan.Cell(1, 1).Letter = 'S'; // planned over a cell filled by an earlier random placement
+    plan.Cell(2, 1).Letter = 'S';
+    const TBotContext ctx{&grid, 0, {}};
+    const TBotCell cell = plan.PlaceLetter(ctx, 'S');
+    EXPECT_EQ(cell.Column, 2);
+}
+
+TEST(BotNames, cycleFromTheFirstDraw)
+{
+    // The first draw picks the starting name; later calls follow the table, wrapping around.
+    const std::string first = NextBotName();
+    int i = 0;
+    while (BotNames[i] != first)
+        ++i;
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_EQ(NextBotName(), BotNames[(i + k) % 5]);
+}
+
+} // namespace
