@@ -1,0 +1,264 @@
+// The client login connection on the fake network: event order, prompts, ping answers,
+// closing from handlers, settings changes, abandoned connects, partial writes, bad streams.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "FakeWyreNetwork.h"
+#include "transport/WyreConnection.h"
+#include "transport/WyreSocketThread.h"
+
+namespace {
+
+struct ClientFixture : ::testing::Test {
+    FakeNetwork net;
+    TWyreLoginConnection client{&net};
+    std::vector<std::string> events;
+    std::string handleToGive = "Pat";
+    bool cancel = false;
+
+    void SetUp() override
+    {
+        client.SetHostName("127.0.0.1");
+        client.SetServerID(9);
+        client.SetClientVersion(2);
+        auto note = [this](const char* name) {
+            return [this, name](TCustomWyreBaseConnection*) { events.push_back(name); };
+        };
+        client.OnOpen = note("open");
+        client.OnConnect = note("connect");
+        client.OnAnnounce = note("announce");
+        client.OnLoginComplete = note("complete");
+        client.OnDisconnect = note("disconnect");
+        client.OnClose = note("close");
+        client.OnPing = note("ping");
+        client.OnServerMessage = [this](TCustomWyreBaseConnection*, const std::string& text) {
+            events.push_back("msg " + text);
+        };
+        client.OnLoginPrompt = [this](TCustomWyreBaseConnection*, std::string& handle, std::string&, bool& c) {
+            events.push_back("prompt");
+            handle = handleToGive;
+            c = cancel;
+        };
+    }
+
+    FakeSocket* Connect()
+    {
+        client.Open();
+        FakeSocket* socket = net.LastSocket();
+        socket->CompleteConnect();
+        return socket;
+    }
+    void Flush() { net.Advance(TWyreSocketThread::FlushIntervalMs); }
+};
+
+TEST_F(ClientFixture, joinRaisesEventsInOrderAndAnnouncesFirst)
+{
+    FakeSocket* socket = Connect();
+    EXPECT_TRUE(socket->connectByAddress);
+    EXPECT_EQ(socket->connectHost, "127.0.0.1");
+    EXPECT_EQ(socket->connectPort, 4000);
+    Flush();
+    socket->Deliver(PacketBytes([](TWyrePacketFactory& f) { WriteLoginPrompt(f); }));
+    Flush();
+    socket->Deliver(PacketBytes([](TWyrePacketFactory& f) {
+        WriteServerMessage(f, "Welcome");
+        WriteLoginComplete(f);
+    }));
+    EXPECT_EQ(events, (std::vector<std::string>{"open", "connect", "announce", "prompt", "msg Welcome", "complete"}));
+    EXPECT_EQ(client.State(), ccAnnounced);
+    // An empty password travels as the single key byte.
+    EXPECT_EQ(DecodeCommands(socket->sent), (std::vector<std::string>{"announce 9 2", "login Pat/"}));
+    const std::vector<uint8_t> tail(socket->sent.end() - 2, socket->sent.end());
+    EXPECT_EQ(tail, (std::vector<uint8_t>{'t', LoginKey}));
+}
+
+TEST_F(ClientFixture, hostNameConnectsByNameUnlessDottedIPv4)
+{
+    struct Case {
+        const char* host;
+        bool byAddress;
+    };
+    for (const Case c : {Case{"127.0.0.1", true}, Case{"192.168.10.255", true}, Case{"localhost", false},
+                         Case{"256.1.1.1", false}, Case{"1.2.3", false}, Case{"1.2.3.4.5", false},
+                         Case{"host.example", false}, Case{"", false}}) {
+        EXPECT_EQ(IsDottedIPv4(c.host), c.byAddress) << c.host;
+    }
+    client.SetHostName("game.example");
+    client.Open();
+    EXPECT_FALSE(net.LastSocket()->connectByAddress);
+    EXPECT_EQ(net.LastSocket()->connectHost, "game.example");
+}
+
+// A prompt handler that cancels or gives no handle closes the connection: nothing is sent and
+// neither the rest of that packet nor a packet already received is dispatched.
+TEST_F(ClientFixture, closingInPromptStopsTheRestOfTheDispatch)
+{
+    struct Case {
+        const char* name;
+        std::string handle;
+        bool cancel;
+    };
+    for (const Case& c : {Case{"cancel", "Pat", true}, Case{"empty handle", "", false}}) {
+        SCOPED_TRACE(c.name);
+        handleToGive = c.handle;
+        cancel = c.cancel;
+        FakeSocket* socket = Connect();
+        events.clear();
+        std::vector<uint8_t> bytes = PacketBytes([](TWyrePacketFactory& f) {
+            WriteLoginPrompt(f);
+            WriteServerMessage(f, "same packet");
+        });
+        const auto second = PacketBytes([](TWyrePacketFactory& f) { WriteServerMessage(f, "next packet"); });
+        bytes.insert(bytes.end(), second.begin(), second.end());
+        socket->Deliver(bytes);
+        Flush();
+        EXPECT_EQ(events, (std::vector<std::string>{"prompt", "disconnect", "close"}));
+        EXPECT_TRUE(socket->sent.empty());
+        EXPECT_FALSE(client.Active());
+        EXPECT_EQ(client.State(), ccIdle);
+    }
+}
+
+TEST_F(ClientFixture, pingRequestIsAnsweredUnlessHandled)
+{
+    for (const bool handledByApp : {false, true}) {
+        SCOPED_TRACE(handledByApp);
+        FakeSocket* socket = Connect();
+        Flush();
+        socket->sent.clear();
+        client.OnHandleCommand = [&](TCustomWyreBaseConnection*, uint8_t command, TWyrePacket* packet, bool& handled) {
+            if (handledByApp && command == cmdPing) {
+                packet->ReadByte();
+                packet->ReadInteger();
+                handled = true;
+            }
+        };
+        socket->Deliver(PacketBytes([](TWyrePacketFactory& f) { WritePing(f, false, 4242); }));
+        Flush();
+        EXPECT_EQ(DecodeCommands(socket->sent),
+                  handledByApp ? std::vector<std::string>{} : std::vector<std::string>{"ping 1 4242"});
+        client.Close();
+    }
+}
+
+TEST_F(ClientFixture, pingReplyMeasuresRoundTrip)
+{
+    FakeSocket* socket = Connect();
+    const int32_t stamp = static_cast<int32_t>(net.now);
+    net.now += 35;
+    socket->Deliver(PacketBytes([stamp](TWyrePacketFactory& f) { WritePing(f, true, stamp); }));
+    EXPECT_EQ(client.PingTime(), 35);
+    EXPECT_EQ(events.back(), "ping");
+}
+
+TEST_F(ClientFixture, changingPortWhileConnectedClosesAndStaysInactive)
+{
+    FakeSocket* socket = Connect();
+    events.clear();
+    client.SetHostPort(5001);
+    EXPECT_EQ(events, (std::vector<std::string>{"disconnect", "close"}));
+    EXPECT_FALSE(client.Active());
+    EXPECT_FALSE(socket->connected);
+    client.Open();
+    EXPECT_EQ(net.LastSocket()->connectPort, 5001);
+}
+
+TEST_F(ClientFixture, closeOfConnectedConnectionRaisesDisconnectAndCloseOnce)
+{
+    Connect();
+    events.clear();
+    client.Close();
+    EXPECT_EQ(events, (std::vector<std::string>{"disconnect", "close"}));
+    client.Close();
+    EXPECT_EQ(events.size(), 2u);
+}
+
+TEST_F(ClientFixture, abandonedConnectNeverComesBack)
+{
+    client.Open();
+    FakeSocket* attempt = net.LastSocket();
+    client.Close();
+    EXPECT_EQ(events, (std::vector<std::string>{"open", "close"}));
+    attempt->CompleteConnect();   // a late notification of the abandoned attempt
+    EXPECT_EQ(client.State(), ccIdle);
+    EXPECT_FALSE(client.Active());
+    EXPECT_TRUE(attempt->released);
+    EXPECT_EQ(events.size(), 2u);
+}
+
+TEST_F(ClientFixture, refusedConnectionMakesInactiveWithoutCloseEvents)
+{
+    client.Open();
+    net.LastSocket()->FailWithError();
+    EXPECT_FALSE(client.Active());
+    EXPECT_EQ(events, (std::vector<std::string>{"open"}));
+}
+
+TEST_F(ClientFixture, partlyTakenPacketIsFinishedBeforeTheNext)
+{
+    FakeSocket* socket = Connect();
+    socket->acceptPerSend = 5;
+    client.Factory()->WriteString("first text");
+    client.SendPacket();
+    client.Factory()->WriteString("second");
+    client.SendPacket();
+    for (int i = 0; i < 20; ++i)
+        Flush();
+    const auto first = PacketBytes([](TWyrePacketFactory& f) { WriteAnnounce(f, 9, 2); });
+    const auto second = PacketBytes([](TWyrePacketFactory& f) { f.WriteString("first text"); });
+    const auto third = PacketBytes([](TWyrePacketFactory& f) { f.WriteString("second"); });
+    std::vector<uint8_t> expected = first;
+    expected.insert(expected.end(), second.begin(), second.end());
+    expected.insert(expected.end(), third.begin(), third.end());
+    EXPECT_EQ(socket->sent, expected);
+    EXPECT_EQ(client.QueuedPacketCount(), 0);
+}
+
+TEST_F(ClientFixture, closesConnectionWhenStreamIsBroken)
+{
+    FakeSocket* socket = Connect();
+    events.clear();
+    const uint8_t negativeLength[] = {'W', 'Y', 'P', 0, 0xFF, 0xFF, 0xFF, 0xF0};
+    socket->Deliver(negativeLength, sizeof negativeLength);
+    EXPECT_FALSE(client.Active());
+    EXPECT_EQ(events, (std::vector<std::string>{"disconnect", "close"}));
+}
+
+// Handlers that run a nested event loop or close the connection under a dispatch loop.
+TEST_F(ClientFixture, reentrantHandlersDoNotBreakTheDispatch)
+{
+    FakeSocket* socket = Connect();
+    std::vector<std::string> seen;
+    client.OnServerMessage = [&](TCustomWyreBaseConnection* sender, const std::string& text) {
+        seen.push_back(text);
+        if (text == "nested") {
+            // More data arrives while this handler waits in a nested loop: dispatched after it.
+            socket->Deliver(PacketBytes([](TWyrePacketFactory& f) { WriteServerMessage(f, "during"); }));
+            seen.push_back("handler end");
+        } else if (text == "wait") {
+            sender->WaitForClose(200);   // closes under the outer dispatch loop
+        }
+    };
+    socket->Deliver(PacketBytes([](TWyrePacketFactory& f) { WriteServerMessage(f, "nested"); }));
+    socket->Deliver(PacketBytes([](TWyrePacketFactory& f) {
+        WriteServerMessage(f, "wait");
+        WriteServerMessage(f, "never");
+    }));
+    EXPECT_EQ(seen, (std::vector<std::string>{"nested", "handler end", "during", "wait"}));
+    EXPECT_FALSE(client.Active());
+    Flush();
+}
+
+TEST_F(ClientFixture, handlerErrorsAreRecordedAndConnectionStays)
+{
+    FakeSocket* socket = Connect();
+    client.OnServerMessage = [](TCustomWyreBaseConnection*, const std::string&) { throw std::runtime_error("boom"); };
+    socket->Deliver(PacketBytes([](TWyrePacketFactory& f) { WriteServerMessage(f, "x"); }));
+    EXPECT_EQ(client.HandlerErrorCount(), 1);
+    EXPECT_TRUE(client.Active());
+}
+
+}   // namespace
