@@ -82,8 +82,7 @@ std::string WellFormedLines(const std::string& text)
     return out;
 }
 
-template <typename TList>
-std::vector<std::string> NamesInFileOrder(TList& names)
+template <typename TList> std::vector<std::string> NamesInFileOrder(TList& names)
 {
     names.sort(CSimpleIniA::Entry::LoadOrder());
     std::vector<std::string> out;
@@ -254,8 +253,7 @@ void TIniFile::WriteInteger(const std::string& section, const std::string& key, 
     WriteString(section, key, std::to_string(value));
 }
 
-bool TIniFile::ReadBool(const std::string& section, const std::string& key,
-                        bool defaultValue) const
+bool TIniFile::ReadBool(const std::string& section, const std::string& key, bool defaultValue) const
 {
     return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
 }

@@ -171,8 +171,8 @@ TEST_F(StartupProcessTest, LobbySeesConnectionForTheWholeRunOfALobbyStartedCopy)
     if (!lobby.listen(QHostAddress::LocalHost, LobbyLinkPort))
         GTEST_SKIP() << "port 9001 is taken";
 
-    QProcess& game = Start({QStringLiteral("Anna"), QStringLiteral("127.0.0.1"),
-                            QStringLiteral("FALSE")});
+    QProcess& game =
+        Start({QStringLiteral("Anna"), QStringLiteral("127.0.0.1"), QStringLiteral("FALSE")});
     ASSERT_TRUE(lobby.waitForNewConnection(StartWaitMs));
     std::unique_ptr<QTcpSocket> link(lobby.nextPendingConnection());
     EXPECT_TRUE(KeepsRunning(game));

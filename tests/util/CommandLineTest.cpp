@@ -24,7 +24,11 @@ const TCommandLineCase CommandLineCases[] = {
     {"testMarkerAnyCase", {"Anna", "10.0.0.5", "true", "test"}, "Anna", "10.0.0.5", true, false},
     {"testMarkerExact", {"Anna", "10.0.0.5", "TRUE", "TEST"}, "Anna", "10.0.0.5", true, false},
     {"otherFourth", {"Anna", "10.0.0.5", "TRUE", "x"}, "Anna", "10.0.0.5", true, true},
-    {"fiveWithTestFourth", {"Bob", "10.0.0.7", "no", "TEST", "extra"}, "Bob", "10.0.0.7", false,
+    {"fiveWithTestFourth",
+     {"Bob", "10.0.0.7", "no", "TEST", "extra"},
+     "Bob",
+     "10.0.0.7",
+     false,
      false},
 };
 

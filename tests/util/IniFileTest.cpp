@@ -128,9 +128,8 @@ TEST_F(IniFileTest, ReadsValuesWithDefaultsAndSkipsBadLines)
     EXPECT_TRUE(ini.SectionExists("other"));
     EXPECT_TRUE(ini.ValueExists("oThEr", "NAME"));
     EXPECT_FALSE(ini.ValueExists("Other", "Width"));
-    EXPECT_EQ(ini.ReadSection("main"),
-              (std::vector<std::string>{"Width", "Colour", "SystemColour", "Bad", "Flag", "Off",
-                                        "After"}));
+    EXPECT_EQ(ini.ReadSection("main"), (std::vector<std::string>{"Width", "Colour", "SystemColour",
+                                                                 "Bad", "Flag", "Off", "After"}));
 }
 
 TEST_F(IniFileTest, SurvivesBinaryGarbage)
