@@ -35,7 +35,7 @@ lists() {
 cat $(lists 80 english american british) | tr -d '\r' | grep -E '^[a-z]+$' | sort -u \
     > "$out/scrivdictionary.adm"
 
-cat $(lists 60 english american) | tr -d '\r' | grep -E '^[a-z]{3,5}$' | sort -u \
+cat $(lists 60 english american) | tr -d '\r' | grep -E '^[a-z]{3,5}$' \
     | tr 'a-z' 'A-Z' | sort -u | awk 'NR > 1 { printf "\r\n" } { printf "%s", $0 }' \
     > "$out/ScrivDictionary.txt"
 

@@ -53,7 +53,8 @@ void BM_ScoreSixFullGrids(benchmark::State& state)
     std::array<TLetterGrid, SeatCount> grids;
     for (size_t seat = 0; seat < SeatCount; ++seat)
         for (int row = 1; row <= 5; ++row) {
-            const std::string& word = five[(seat * 5 + static_cast<size_t>(row)) * 97 % five.size()];
+            const std::string& word =
+                five[(seat * 5 + static_cast<size_t>(row)) * 97 % five.size()];
             for (int column = 1; column <= 5; ++column)
                 grids[seat].SetCell(column, row, word[static_cast<size_t>(column - 1)]);
         }

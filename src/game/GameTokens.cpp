@@ -156,8 +156,7 @@ TResultRecord ReadResultRecord(TTokenReader& reader)
 namespace {
 
 // Runs Read on a reader over Message and leaves in Message what the reader did not consume.
-template <typename TRead>
-auto ReadFrom(std::string& message, TRead read)
+template <typename TRead> auto ReadFrom(std::string& message, TRead read)
 {
     TTokenReader reader(std::move(message));
     auto value = read(reader);

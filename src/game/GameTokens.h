@@ -122,7 +122,7 @@ struct TResultRecord {
     std::string Name;
     bool IsEmptySeat = false; // the name token was "<none>"; the other fields stay empty
     int32_t Score = 0;
-    bool Won = false;         // the won flag was not 0
+    bool Won = false; // the won flag was not 0
     TLetterGrid Grid;
     std::vector<std::pair<std::string, int32_t>> Words; // (word, points) in message order
     std::vector<std::string> Duplicates;

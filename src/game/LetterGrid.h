@@ -49,7 +49,10 @@ public:
     bool operator==(const TLetterGrid&) const = default;
 
 private:
-    static size_t Index(int column, int row) { return static_cast<size_t>((row - 1) * Size + column - 1); }
+    static size_t Index(int column, int row)
+    {
+        return static_cast<size_t>((row - 1) * Size + column - 1);
+    }
 
     std::array<char, Size * Size> cells_{};
 };

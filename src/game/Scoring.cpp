@@ -40,10 +40,9 @@ bool TSortedTextList::Add(std::string text)
 
 bool TSortedTextList::Contains(std::string_view text) const
 {
-    const auto at = std::lower_bound(items_.begin(), items_.end(), text,
-                                     [](const std::string& x, std::string_view y) {
-                                         return Compare(x, y) < 0;
-                                     });
+    const auto at = std::lower_bound(
+        items_.begin(), items_.end(), text,
+        [](const std::string& x, std::string_view y) { return Compare(x, y) < 0; });
     return at != items_.end() && Compare(*at, text) == 0;
 }
 
@@ -68,8 +67,8 @@ void ScoreGrid(const TLetterGrid& grid, TGridResult& result, const IWordCheck& w
         const int index = line % TLetterGrid::Size + 1;
         // The longest run of filled cells from the start of the line; shorter candidates are
         // its prefixes, and a candidate is complete only when it fits inside the run.
-        const std::string run =
-            isRow ? RowText(grid, index, TLetterGrid::Size) : ColumnText(grid, index, TLetterGrid::Size);
+        const std::string run = isRow ? RowText(grid, index, TLetterGrid::Size)
+                                      : ColumnText(grid, index, TLetterGrid::Size);
         for (size_t length = TLetterGrid::Size; length >= 3; --length) {
             if (run.size() < length)
                 continue;

@@ -21,8 +21,7 @@ class TLineSplitter {
 public:
     explicit TLineSplitter(size_t maxLength) : maxLength_(maxLength) {}
 
-    template <typename TAdd>
-    void Feed(std::string_view text, TAdd&& add)
+    template <typename TAdd> void Feed(std::string_view text, TAdd&& add)
     {
         while (!text.empty()) {
             const size_t end = text.find('\n');
@@ -43,8 +42,7 @@ public:
         }
     }
 
-    template <typename TAdd>
-    void Finish(TAdd&& add)
+    template <typename TAdd> void Finish(TAdd&& add)
     {
         if (!overlong_) {
             std::string_view line(line_);

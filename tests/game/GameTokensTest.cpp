@@ -39,7 +39,11 @@ TEST(GameTokens, GridIsWrittenRowByRowWithEmptyTokensForEmptyCells)
     for (int column = 1; column <= 5; ++column)
         grid.SetCell(column, 1, row1[column - 1]);
     grid.SetCell(1, 2, 'A');
-    EXPECT_EQ(Bar(GridTokens(grid)), "|C|R|A|N|E" "|A||||" "|||||" "|||||" "|||||");
+    EXPECT_EQ(Bar(GridTokens(grid)), "|C|R|A|N|E"
+                                     "|A||||"
+                                     "|||||"
+                                     "|||||"
+                                     "|||||");
 
     TTokenReader reader(GridTokens(grid).substr(1) + TextToken("NEXT"));
     EXPECT_EQ(reader.ReadGrid(), grid);
@@ -94,10 +98,21 @@ TEST(TokenReader, IntegersReadZeroUnlessValidDecimal)
         const char* Token;
         int32_t Value;
     } cases[] = {
-        {"42", 42},       {"-7", -7},          {"007", 7},         {"-0", 0},
-        {"", 0},          {"12a", 0},          {"a12", 0},         {" 12", 0},
-        {"12 ", 0},       {"+5", 0},           {"-", 0},           {"0x10", 0},
-        {"2147483647", 2147483647}, {"-2147483648", INT32_MIN}, {"2147483648", 0},
+        {"42", 42},
+        {"-7", -7},
+        {"007", 7},
+        {"-0", 0},
+        {"", 0},
+        {"12a", 0},
+        {"a12", 0},
+        {" 12", 0},
+        {"12 ", 0},
+        {"+5", 0},
+        {"-", 0},
+        {"0x10", 0},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"2147483648", 0},
         {"99999999999999999999", 0},
     };
     for (const auto& c : cases) {
@@ -128,12 +143,9 @@ TEST(TokenReader, DispatchSkipsUnknownWordsAndStopsAtAnEmptyWord)
         const char* Message;
         std::vector<std::string> Seen;
     } cases[] = {
-        {"QXYZ|QSXL|K", {"QSXL K"}},
-        {"QSXL|K|QCFL", {"QSXL K", "QCFL"}},
-        {"qsxl|QCFL", {"QCFL"}},
-        {"|QSXL|K", {}},
-        {"QCFL||QSXL|K", {"QCFL"}},
-        {"", {}},
+        {"QXYZ|QSXL|K", {"QSXL K"}}, {"QSXL|K|QCFL", {"QSXL K", "QCFL"}},
+        {"qsxl|QCFL", {"QCFL"}},     {"|QSXL|K", {}},
+        {"QCFL||QSXL|K", {"QCFL"}},  {"", {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Dispatch(Sep(c.Message)), c.Seen) << c.Message;
@@ -183,8 +195,8 @@ TEST(ResultRecords, GameOverMessageRoundTripsThroughTheReader)
             others += EmptySeatTokens();
     const std::string message = std::string(GameText::QGOSG) + winners + others;
 
-    const std::string winnerRecord = "QGOSG|Cy|24|1|S|T|A|L|E" + std::string(20, '|') +
-                                     "|3|CRANE|10|CRANE|10|STALE|10|1|CRANE";
+    const std::string winnerRecord =
+        "QGOSG|Cy|24|1|S|T|A|L|E" + std::string(20, '|') + "|3|CRANE|10|CRANE|10|STALE|10|1|CRANE";
     EXPECT_EQ(Bar(message).substr(0, winnerRecord.size() + 1), winnerRecord + "|");
     EXPECT_EQ(Bar(message).substr(message.size() - 21), "|<none>|<none>|<none>");
 
@@ -205,8 +217,8 @@ TEST(ResultRecords, GameOverMessageRoundTripsThroughTheReader)
     EXPECT_EQ(records[1].Name, "Ann");
     EXPECT_FALSE(records[1].Won);
     EXPECT_EQ(records[1].Score, 13 - 3);
-    EXPECT_EQ(records[1].Words, (std::vector<std::pair<std::string, int32_t>>{{"CRANE", 10},
-                                                                              {"CAT", 3}}));
+    EXPECT_EQ(records[1].Words,
+              (std::vector<std::pair<std::string, int32_t>>{{"CRANE", 10}, {"CAT", 3}}));
     EXPECT_EQ(records[2].Name, "Bob");
     EXPECT_TRUE(records[2].Duplicates.empty());
     for (int i = 3; i < SeatCount; ++i) {

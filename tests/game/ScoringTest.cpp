@@ -1,6 +1,6 @@
+#include "game/Scoring.h"
 #include "FakeWordCheck.h"
 #include "game/LetterGrid.h"
-#include "game/Scoring.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,8 @@ TLetterGrid GridOf(std::string_view cells)
 {
     TLetterGrid grid;
     for (int i = 0; i < 25; ++i)
-        grid.SetCell(i % 5 + 1, i / 5 + 1, cells[static_cast<size_t>(i)] == '.' ? 0 : cells[static_cast<size_t>(i)]);
+        grid.SetCell(i % 5 + 1, i / 5 + 1,
+                     cells[static_cast<size_t>(i)] == '.' ? 0 : cells[static_cast<size_t>(i)]);
     return grid;
 }
 
@@ -82,15 +83,17 @@ TEST_P(ScoreGridTest, FindsTheLongestAcceptedPrefixOfEachLine)
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ScoreGridTest,
-    testing::Values(
-        TScoreCase{"FiveLetterRow", "CRANE....................", {"CRANE"}, 10},
-        TScoreCase{"FourLetterPrefix", "CATSX....................", {"CATS"}, 4},
-        TScoreCase{"WordNotAtLineStart", "XCATS....................", {}, 0},
-        TScoreCase{"GapLeavesThreeLetters", "CAT.S....................", {"CAT"}, 3},
-        TScoreCase{"EmptyFirstCell", ".CRANE...................", {}, 0},
-        TScoreCase{"Column", "C....A....T....S....X....", {"CATS"}, 4},
-        TScoreCase{"RowAndColumnShareTheCorner", "CRANER....A....N....E....", {"CRANE", "CRANE"}, 20},
-        TScoreCase{"EmptyGrid", ".........................", {}, 0}),
+    testing::Values(TScoreCase{"FiveLetterRow", "CRANE....................", {"CRANE"}, 10},
+                    TScoreCase{"FourLetterPrefix", "CATSX....................", {"CATS"}, 4},
+                    TScoreCase{"WordNotAtLineStart", "XCATS....................", {}, 0},
+                    TScoreCase{"GapLeavesThreeLetters", "CAT.S....................", {"CAT"}, 3},
+                    TScoreCase{"EmptyFirstCell", ".CRANE...................", {}, 0},
+                    TScoreCase{"Column", "C....A....T....S....X....", {"CATS"}, 4},
+                    TScoreCase{"RowAndColumnShareTheCorner",
+                               "CRANER....A....N....E....",
+                               {"CRANE", "CRANE"},
+                               20},
+                    TScoreCase{"EmptyGrid", ".........................", {}, 0}),
     [](const testing::TestParamInfo<TScoreCase>& info) { return std::string(info.param.Name); });
 
 TEST(ScoreGrid, DoesNotLookUpShorterPrefixesOfAScoredLine)

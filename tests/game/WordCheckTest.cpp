@@ -50,9 +50,9 @@ TEST_F(DictionaryFolder, AcceptsWordsOfBothFilesInAnyLetterCase)
         const char* Word;
         bool Valid;
     } cases[] = {
-        {"cat", true},    {"CAT", true},  {"CrAnE", true}, {"stale", true},  {"zyx", true},
-        {"QAT", true},    {"cats", false}, {"cat\r", false}, {" cat", false}, {"", false},
-        {"c\xc1t", false}, {"\xe0", false},
+        {"cat", true},   {"CAT", true}, {"CrAnE", true},   {"stale", true},
+        {"zyx", true},   {"QAT", true}, {"cats", false},   {"cat\r", false},
+        {" cat", false}, {"", false},   {"c\xc1t", false}, {"\xe0", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(check.IsValidWord(c.Word), c.Valid) << c.Word;

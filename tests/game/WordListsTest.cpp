@@ -1,5 +1,5 @@
-#include "game/WordCheck.h"
 #include "game/WordLists.h"
+#include "game/WordCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,8 @@ TEST(EmbeddedWordList, LoadSplitsTheItemByLengthAndOnlyOnce)
 
 TEST(EmbeddedWordList, BuildKeepsFileOrderAndSkipsOtherLengths)
 {
-    const TWordLists lists = BuildWordLists(std::string_view("CAT\r\nCRANE\nAB\r\nTOOLONG\rSLAB\r\nDOG"));
+    const TWordLists lists =
+        BuildWordLists(std::string_view("CAT\r\nCRANE\nAB\r\nTOOLONG\rSLAB\r\nDOG"));
     EXPECT_EQ(lists.EmbeddedWordList,
               (std::vector<std::string>{"CAT", "CRANE", "AB", "TOOLONG", "SLAB", "DOG"}));
     EXPECT_EQ(lists.ThreeLetterWords, (std::vector<std::string>{"CAT", "DOG"}));
