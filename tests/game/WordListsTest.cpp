@@ -94,4 +94,10 @@ TEST(MainDictionary, AcceptsEveryEmbeddedWord)
         EXPECT_EQ(check.IsValidWord(c.Word), c.Valid) << c.Word;
 }
 
+TEST(MainDictionary, IsCopiedNextToTheExecutables)
+{
+    EXPECT_EQ(TDictionaryWordCheck(SCRIVEL_APP_DIR).WordCount(),
+              TDictionaryWordCheck(SCRIVEL_RESOURCES_DIR).WordCount());
+}
+
 } // namespace
