@@ -55,8 +55,13 @@ void THalvo7ServerObject::DropFromGame(THalvo7ServerPlayer*) {}
 
 void THalvo7ServerObject::CheckAfterDrop(THalvo7ServerPlayer* Player)
 {
-    if (Player == CurrentPlayer || IsTurnComplete())
-        EndTurn();
+    if (Player == CurrentPlayer || IsTurnComplete()) {
+        // When the leaving player was the last one able to take the turn, the turn cannot
+        // pass on; the check below ends the game (unless the game is complete anyway).
+        const bool turnCannotPass = Player && Player->Leaving && TurnTakerCount() == 0;
+        if (!turnCannotPass || IsGameOver())
+            EndTurn();
+    }
     if (GameState != gsPlaying)
         return;
     int remaining = 0;
