@@ -50,7 +50,8 @@ std::string WellFormedLines(const std::string& text)
 {
     std::string out;
     out.reserve(text.size());
-    size_t start = 0;
+    // A UTF-8 byte-order mark written by some editors is not part of the first line.
+    size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     while (start < text.size()) {
         size_t end = text.find_first_of("\r\n", start);
         if (end == std::string::npos)

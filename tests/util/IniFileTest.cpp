@@ -132,6 +132,13 @@ TEST_F(IniFileTest, ReadsValuesWithDefaultsAndSkipsBadLines)
                                                                  "Bad", "Flag", "Off", "After"}));
 }
 
+TEST_F(IniFileTest, readsFirstSectionAfterByteOrderMark)
+{
+    TIniFile ini(Write("Skin.INI", "\xEF\xBB\xBF[Skin]\r\nLeft=12\r\n"));
+    EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"Skin"}));
+    EXPECT_EQ(ini.ReadInteger("Skin", "Left", 0), 12);
+}
+
 TEST_F(IniFileTest, SurvivesBinaryGarbage)
 {
     std::string garbage;
