@@ -3,12 +3,13 @@
 // (already decompressed) body being read.
 //
 // Wire image of an outgoing packet (all integers big-endian):
-//   plain, short       "WYP" N(=whole length, 5..255)            body
+//   plain, short       "WYP" N(=whole length, 4..255)            body
 //   plain, long        "WYP" 0  whole-length(4)                   body
 //   compressed, short  "WYZ" N  body-length(4)                    zlib(body)
 //   compressed, long   "WYZ" 0  whole-length(4) body-length(4)    zlib(body)
 // Fields in a body: byte (1), integer (4, two's complement), n-byte number (low n bytes of a
-// 32-bit value), string (bytes + 0), scrambled string (XOR-chained bytes, see WriteScrambled).
+// 32-bit value), string (bytes + 0), scrambled string (each character XOR the previous
+// one, the first XOR a starting key, then the last character or the key: length + 1 bytes).
 //
 // Errors: reads past the end throw EReadPastEndOfStream; writes to a finalized or received
 // packet throw EWriteToFinalizedPacket. All three error classes carry an empty message.
@@ -46,7 +47,9 @@ public:
     void WriteString(std::string_view text);
     void WriteScrambledString(std::string_view text, uint8_t key);
 
-    // Reading (received only). Each throws EReadPastEndOfStream when the body runs out.
+    // Reading (received only; an outgoing packet has nothing to read). Each throws
+    // EReadPastEndOfStream when the body runs out: ReadInteger then consumes nothing,
+    // ReadString and ReadScrambledString leave the bytes they scanned consumed.
     uint8_t ReadByte();
     int32_t ReadInteger();
     std::string ReadString();
