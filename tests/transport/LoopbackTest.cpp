@@ -2,13 +2,18 @@
 // reader gets a large burst intact.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHostAddress>
+#include <QTcpSocket>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
 
 #include "transport/WyreConnection.h"
 #include "transport/WyreLoginServer.h"
+#include "FakeWyreNetwork.h"   // PacketBytes
 
 namespace {
 
@@ -113,32 +118,69 @@ TEST_F(LoopbackFixture, clientLogsInAndExchangesCommands)
     EXPECT_EQ(clientEvents.back(), "close");
 }
 
-TEST_F(LoopbackFixture, largeBurstArrivesIntactAtSlowReader)
+// A peer that reads only a little at a time: the host's socket fills up, packets are taken in
+// parts and wait in the queue, and everything still arrives whole and in order.
+TEST_F(LoopbackFixture, burstArrivesIntactAtSlowReader)
 {
     server.SetConnectionBandwidthMaximum(0);
-    client.Open();
-    ASSERT_TRUE(RunUntil([&] { return server.LoggedInCount() == 1; }));
-    // 400 packets of ~1 KiB each: far more than the socket's own 64-KiB send bound.
-    std::vector<int32_t> received;
-    client.OnHandleCommand = [&](TCustomWyreBaseConnection*, uint8_t command, TWyrePacket* packet, bool& handled) {
-        if (command == cmdEcho) {
-            received.push_back(packet->ReadInteger());
-            packet->ReadString();
-            handled = true;
-        }
-    };
+    server.SetConnectionPingTimeOut(1000000);   // this peer never answers pings
+    QTcpSocket peer;
+    peer.setReadBufferSize(2048);
+    peer.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+    peer.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(server.ListeningPort()));
+    ASSERT_TRUE(peer.waitForConnected(5000));
+    const auto announce = PacketBytes([](TWyrePacketFactory& f) { WriteAnnounce(f, 77, 0); });
+    peer.write(reinterpret_cast<const char*>(announce.data()), static_cast<qint64>(announce.size()));
+    ASSERT_TRUE(RunUntil([&] { return server.ConnectionCount() == 1 && server.Connections(0)->State == scActive; }));
+
     TWyreServerConnection* connection = server.Connections(0);
+    constexpr int Packets = 600;   // about 600 KB: far above the socket's 64-KiB send bound
     std::string filler(1000, 'x');
-    for (int i = 0; i < 400; ++i) {
-        filler[0] = static_cast<char>('a' + i % 26);   // keeps the body from compressing away
+    uint32_t seed = 12345;
+    for (int i = 0; i < Packets; ++i) {
+        for (char& c : filler) {   // incompressible, no zero bytes
+            seed = seed * 1664525u + 1013904223u;
+            c = static_cast<char>(1 + (seed >> 24) % 255);
+        }
         connection->Factory->WriteNumber(cmdEcho, 1);
         connection->Factory->WriteNumber(static_cast<uint32_t>(i), 4);
         connection->Factory->WriteString(filler);
         connection->SendQueue.push_back(connection->Factory->TakePacket());
     }
-    ASSERT_TRUE(RunUntil([&] { return received.size() == 400; }, 15000));
-    for (int i = 0; i < 400; ++i)
+
+    TWyrePacketFactory reader;
+    std::vector<int32_t> received;
+    int64_t mostQueued = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (received.size() < static_cast<size_t>(Packets) && clock.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (server.ConnectionCount() == 1)
+            mostQueued = std::max(mostQueued, server.Connections(0)->QueuedBytes());
+        char chunk[1024];
+        const qint64 n = peer.read(chunk, sizeof chunk);   // at most 1 KiB per turn
+        if (n > 0)
+            reader.AddData(reinterpret_cast<const uint8_t*>(chunk), static_cast<int32_t>(n));
+        while (std::unique_ptr<TWyrePacket> packet = reader.NextPacket()) {
+            while (packet->HasData()) {
+                const uint8_t command = packet->ReadByte();
+                if (command == cmdEcho) {
+                    received.push_back(packet->ReadInteger());
+                    packet->ReadString();
+                } else if (command == cmdPing) {
+                    packet->ReadByte();
+                    packet->ReadInteger();
+                } else if (command != cmdLoginPrompt) {
+                    break;
+                }
+            }
+        }
+    }
+    ASSERT_EQ(received.size(), static_cast<size_t>(Packets));
+    for (int i = 0; i < Packets; ++i)
         ASSERT_EQ(received[static_cast<size_t>(i)], i);
+    EXPECT_GT(mostQueued, 0);   // the host really had to hold packets back
+    EXPECT_EQ(server.ConnectionCount(), 1);
 }
 
 }   // namespace
