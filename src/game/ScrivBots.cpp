@@ -379,7 +379,18 @@ std::string AddBotPlayer()
         return "Cannot add any more Bot Players.";
     LoadWordLists();
     TBotPool& pool = Pool();
-    pool.Bots.push_back(std::make_unique<TScrivClientObject>(NextBotName()));
+    // Names cycle through five; with a bot of the drawn name still connected the server
+    // would refuse the login as a duplicate, so the next free name is taken instead.
+    auto inUse = [&pool](const std::string& name) {
+        for (const auto& host : pool.Hosts)
+            if (HostActive(*host) && host->ClientObject && host->ClientObject->PlayerName == name)
+                return true;
+        return false;
+    };
+    std::string name = NextBotName();
+    for (int i = 0; i < 4 && inUse(name); ++i)
+        name = NextBotName();
+    pool.Bots.push_back(std::make_unique<TScrivClientObject>(name));
     TScrivClientObject* bot = pool.Bots.back().get();
     bot->IsBot = true;
     JoinBot(ScrivServerID, ScrivVersion, bot);

@@ -116,8 +116,9 @@ int ActiveBotCount();
 void JoinBot(int32_t ServerID, int32_t ClientVersion, TScrivClientObject* Bot);
 // Closes every bot connection, waiting up to 1000 ms for each (runs the event loop).
 void CloseBotHostConnections();
-// Adds one bot player: "" when it was created and is connecting, otherwise the refusal
-// "Cannot add any more Bot Players." (five bots are connected).
+// Adds one bot player named by NextBotName — skipping a name a connected bot still uses, which
+// the server would refuse as a duplicate login: "" when it was created and is connecting,
+// otherwise the refusal "Cannot add any more Bot Players." (five bots are connected).
 std::string AddBotPlayer();
 // The window's "add a bot" action: refused with "Only the Host Player can add Bot Players."
 // without an engine and with "Bot Player cannot be added while a game is running." during a
