@@ -79,8 +79,7 @@ void THalvo7BaseClientObject::SetOwnStatus(int32_t Mask, int32_t Value)
 
 void THalvo7BaseClientObject::ShowStatus(const std::string&, TColour) {}
 void THalvo7BaseClientObject::ShowServerMessage(const std::string&, TColour) {}
-void THalvo7BaseClientObject::ChatReceived(const std::string&, const std::string&, TColour,
-                                           TColour)
+void THalvo7BaseClientObject::ChatReceived(const std::string&, const std::string&, TColour, TColour)
 {
 }
 void THalvo7BaseClientObject::PlayerListReceived() {}

@@ -25,13 +25,13 @@ public:
     THalvo7BaseClientObject(const THalvo7BaseClientObject&) = delete;
     THalvo7BaseClientObject& operator=(const THalvo7BaseClientObject&) = delete;
 
-    TClientForm* Form = nullptr;   // the client host this object is joined through; not owned
+    TClientForm* Form = nullptr; // the client host this object is joined through; not owned
     bool Verbose = false;
-    std::string PlayerName;        // the login handle
-    TObjectSortedList<THalvo7ClientPlayer> Players;   // roster mirror, roster order, owning
-    THalvo7ClientPlayer* Me = nullptr;                // own entry in Players, or null
-    std::vector<std::string> GameOverNames;           // winners of the last cmdGameOver
-    bool IsBot = false;                               // for the game; never read here
+    std::string PlayerName;                         // the login handle
+    TObjectSortedList<THalvo7ClientPlayer> Players; // roster mirror, roster order, owning
+    THalvo7ClientPlayer* Me = nullptr;              // own entry in Players, or null
+    std::vector<std::string> GameOverNames;         // winners of the last cmdGameOver
+    bool IsBot = false;                             // for the game; never read here
 
     // Virtual operations, in slot order.
     virtual void SendChat(const std::string& Text, TColour ChatColour, TColour ActionColour);

@@ -21,7 +21,9 @@ TClientForm::TClientForm() : GameConnection(std::make_unique<TWyreLoginConnectio
     c.OnLoginPrompt = [this](TCustomWyreBaseConnection* s, std::string& h, std::string& p,
                              bool& cancel) { GameConnectionLoginPrompt(s, h, p, cancel); };
     c.OnNewAccountPrompt = [this](TCustomWyreBaseConnection* s, std::string& h, std::string& p,
-                                  bool& cancel) { GameConnectionNewAccountPrompt(s, h, p, cancel); };
+                                  bool& cancel) {
+        GameConnectionNewAccountPrompt(s, h, p, cancel);
+    };
     c.OnLoginComplete = [this](TCustomWyreBaseConnection* s) { GameConnectionLoginComplete(s); };
     c.OnPing = [this](TCustomWyreBaseConnection* s) { GameConnectionPing(s); };
     c.OnPacketError = [this](TCustomWyreBaseConnection* s, TWyrePacket* p, const std::string& m) {

@@ -19,8 +19,8 @@ public:
     static THalvo7ClientPlayer Read(TWyrePacket& Packet);
 
     std::string Name;
-    int32_t Flags = 0;    // bit 0 pfJustWatching
-    int32_t Status = 0;   // game-defined bits
+    int32_t Flags = 0;  // bit 0 pfJustWatching
+    int32_t Status = 0; // game-defined bits
 
     // Copies Name, Flags and Status.
     void Assign(const THalvo7ClientPlayer& Source) { *this = Source; }

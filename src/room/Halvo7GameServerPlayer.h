@@ -15,8 +15,8 @@ public:
     // Not owned; owned by the login server and alive for as long as the player is on the
     // roster (the player leaves when the transport reports the connection closed).
     TWyreLoginServerConnection* Connection = nullptr;
-    int32_t Flags = 0;    // bit 0 pfJustWatching; other bits carried unchanged
-    int32_t Status = 0;   // bits owned by the game
+    int32_t Flags = 0;  // bit 0 pfJustWatching; other bits carried unchanged
+    int32_t Status = 0; // bits owned by the game
     // Set while the player is being removed because its connection closed: it is still on the
     // roster during the game's drop-out handling but never takes a turn again.
     bool Leaving = false;

@@ -119,8 +119,10 @@ void WriteChatRelay(TWyrePacketFactory& Factory, std::string_view Sender, std::s
 void WritePlayerList(TWyrePacketFactory& Factory,
                      const TObjectSortedList<THalvo7ServerPlayer>& Players);
 void WritePlayerList(TWyrePacketFactory& Factory, const std::vector<THalvo7PlayerRecord>& Players);
-void WritePlayerUpdate(TWyrePacketFactory& Factory, uint8_t Kind, const THalvo7ServerPlayer& Player);
-void WritePlayerUpdate(TWyrePacketFactory& Factory, uint8_t Kind, const THalvo7PlayerRecord& Player);
+void WritePlayerUpdate(TWyrePacketFactory& Factory, uint8_t Kind,
+                       const THalvo7ServerPlayer& Player);
+void WritePlayerUpdate(TWyrePacketFactory& Factory, uint8_t Kind,
+                       const THalvo7PlayerRecord& Player);
 void WritePlayerFlags(TWyrePacketFactory& Factory, int32_t Mask, int32_t FlagsOrValue);
 void WriteGameData(TWyrePacketFactory& Factory, std::string_view Text);
 void WriteLeave(TWyrePacketFactory& Factory);

@@ -27,8 +27,12 @@ TServerForm::TServerForm() : GameServer(std::make_unique<TWyreLoginServer>())
     };
     s.OnLoginVerify = [this](TCustomWyreBaseServer* a, TWyreServerConnection* c,
                              const std::string& h, const std::string& p,
-                             TWyreLoginServerLoginFlag& f) { GameServerLoginVerify(a, c, h, p, f); };
-    s.OnLogin = [this](TCustomWyreBaseServer* a, TWyreServerConnection* c) { GameServerLogin(a, c); };
+                             TWyreLoginServerLoginFlag& f) {
+        GameServerLoginVerify(a, c, h, p, f);
+    };
+    s.OnLogin = [this](TCustomWyreBaseServer* a, TWyreServerConnection* c) {
+        GameServerLogin(a, c);
+    };
     s.OnLoginFail = [this](TCustomWyreBaseServer* a, TWyreServerConnection* c) {
         GameServerLoginFail(a, c);
     };
@@ -41,11 +45,10 @@ TServerForm::TServerForm() : GameServer(std::make_unique<TWyreLoginServer>())
     s.OnPacketError = [this](TCustomWyreBaseServer* a, TWyreServerConnection* c, TWyrePacket* p,
                              const std::string& m) { GameServerPacketError(a, c, p, m); };
     s.OnHandleCommand = [this](TCustomWyreBaseServer* a, TWyreServerConnection* c, uint8_t cmd,
-                               TWyrePacket* p, bool& handled) {
-        GameServerHandleCommand(a, c, cmd, p, handled);
-    };
-    s.OnHandleAdminCommand = [this](TCustomWyreBaseServer* a, TWyreServerConnection* c,
-                                    uint8_t cmd, TWyrePacket* p, bool& handled) {
+                               TWyrePacket* p,
+                               bool& handled) { GameServerHandleCommand(a, c, cmd, p, handled); };
+    s.OnHandleAdminCommand = [this](TCustomWyreBaseServer* a, TWyreServerConnection* c, uint8_t cmd,
+                                    TWyrePacket* p, bool& handled) {
         GameServerHandleAdminCommand(a, c, cmd, p, handled);
     };
     s.OnValidateAdminCommand = [this](TCustomWyreBaseServer* a, TWyreServerConnection* c,

@@ -20,4 +20,7 @@ const std::string& ConnectionHandle(TWyreServerConnection* Connection);
 // be empty and must hold no control character (bytes below 0x20 and 0x7F to 0x9F), because the game
 // carries names inside texts whose tokens are separated by the byte 0x01.
 std::string InvalidNameReason(std::string_view Handle);
-inline bool IsValidPlayerName(std::string_view Handle) { return InvalidNameReason(Handle).empty(); }
+inline bool IsValidPlayerName(std::string_view Handle)
+{
+    return InvalidNameReason(Handle).empty();
+}

@@ -37,18 +37,29 @@ TEST(RoomCommands, writersProduceTheWireLayouts)
         {"chat relay", [](auto& f) { WriteChatRelay(f, "Al", "", 1, 2); },
          Bytes({0x40, 'A', 'l', 0, 0, 0, 0, 0, 1, 0, 0, 0, 2})},
         {"player list",
-         [](auto& f) { WritePlayerList(f, std::vector<THalvo7PlayerRecord>{{"A", 1, -1}}); },
+         [](auto& f) {
+             WritePlayerList(f, std::vector<THalvo7PlayerRecord>{{"A", 1, -1}});
+         },
          Bytes({0x41, 1, 'A', 0, 0, 0, 0, 1, 0xFF, 0xFF, 0xFF, 0xFF})},
-        {"player update", [](auto& f) { WritePlayerUpdate(f, puChanged, THalvo7PlayerRecord{"B", 0, 258}); },
+        {"player update",
+         [](auto& f) {
+             WritePlayerUpdate(f, puChanged, THalvo7PlayerRecord{"B", 0, 258});
+         },
          Bytes({0x42, 2, 'B', 0, 0, 0, 0, 0, 0, 0, 1, 2})},
         {"player flags", [](auto& f) { WritePlayerFlags(f, 1, 0x10000001); },
          Bytes({0x43, 0, 0, 0, 1, 0x10, 0, 0, 1})},
-        {"game data", [](auto& f) { WriteGameData(f, "Q\x01X"); },
-         Bytes({0x44, 'Q', 1, 'X', 0})},
+        {"game data", [](auto& f) { WriteGameData(f, "Q\x01X"); }, Bytes({0x44, 'Q', 1, 'X', 0})},
         {"leave", [](auto& f) { WriteLeave(f); }, Bytes({0x45})},
-        {"game running", [](auto& f) { WriteGameRunning(f, true); WriteGameRunning(f, false); },
+        {"game running",
+         [](auto& f) {
+             WriteGameRunning(f, true);
+             WriteGameRunning(f, false);
+         },
          Bytes({0x50, 1, 0x50, 0})},
-        {"game over", [](auto& f) { WriteGameOver(f, {"X", "Y"}); },
+        {"game over",
+         [](auto& f) {
+             WriteGameOver(f, {"X", "Y"});
+         },
          Bytes({0x51, 2, 'X', 0, 'Y', 0})},
         {"player status", [](auto& f) { WritePlayerStatus(f, -1, 5); },
          Bytes({0x52, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 5})},
@@ -104,7 +115,8 @@ TEST(RoomCommands, readersReturnWhatWritersWrote)
 
 TEST(RoomCommands, logLineAndChatCut)
 {
-    EXPECT_EQ(SeparatorPrefix("abc"), std::string("\x01" "abc"));
+    EXPECT_EQ(SeparatorPrefix("abc"), std::string("\x01"
+                                                  "abc"));
     EXPECT_EQ(LogLine("Game Over: <TIME/>"), std::string("HV7LOG\x01Game Over: <TIME/>"));
     EXPECT_EQ(CutChatText(std::string(301, 'x')), std::string(300, 'x'));
     EXPECT_EQ(CutChatText(std::string(300, 'y')), std::string(300, 'y'));
@@ -124,12 +136,19 @@ TEST(RoomCommands, skippingARoutedCommandLeavesTheNextOneReadable)
         {"game data", false, cmdGameData, [](auto& f) { WriteGameData(f, "QCPL"); }},
         {"chat relay", true, cmdChat, [](auto& f) { WriteChatRelay(f, "a", "b", 1, 2); }},
         {"player list", true, cmdPlayerList,
-         [](auto& f) { WritePlayerList(f, std::vector<THalvo7PlayerRecord>{{"a", 0, 0}, {"b", 1, 1}}); }},
+         [](auto& f) {
+             WritePlayerList(f, std::vector<THalvo7PlayerRecord>{{"a", 0, 0}, {"b", 1, 1}});
+         }},
         {"player update", true, cmdPlayerUpdate,
-         [](auto& f) { WritePlayerUpdate(f, puAdded, THalvo7PlayerRecord{"a", 0, 0}); }},
+         [](auto& f) {
+             WritePlayerUpdate(f, puAdded, THalvo7PlayerRecord{"a", 0, 0});
+         }},
         {"leave", true, cmdLeave, [](auto& f) { WriteLeave(f); }},
         {"game running", true, cmdGameRunning, [](auto& f) { WriteGameRunning(f, true); }},
-        {"game over", true, cmdGameOver, [](auto& f) { WriteGameOver(f, {"a", "b"}); }},
+        {"game over", true, cmdGameOver,
+         [](auto& f) {
+             WriteGameOver(f, {"a", "b"});
+         }},
         {"player status", true, cmdPlayerStatus, [](auto& f) { WritePlayerStatus(f, 1, 1); }},
     };
     for (const SkipCase& c : cases) {
@@ -154,8 +173,16 @@ TEST(RoomNames, loginHandleRule)
         const char* handle;
         bool valid;
     } cases[] = {
-        {"Ann", true},          {"Dr. Who 2", true}, {"J\xE9r\xF4me", true}, {"", false},
-        {"A\x01" "B", false},   {"A\tB", false},     {"A\x7F", false},      {"A\x85", false},
+        {"Ann", true},
+        {"Dr. Who 2", true},
+        {"J\xE9r\xF4me", true},
+        {"", false},
+        {"A\x01"
+         "B",
+         false},
+        {"A\tB", false},
+        {"A\x7F", false},
+        {"A\x85", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.handle);
@@ -178,13 +205,26 @@ protected:
         ASSERT_TRUE(packet);
         while (packet->HasData()) {
             switch (packet->ReadByte()) {
-            case cmdPlayerList: client.ReceivePlayerList(packet.get()); break;
-            case cmdPlayerUpdate: client.ReceivePlayerUpdate(packet.get()); break;
-            case cmdPlayerFlags: client.ReceivePlayerFlags(packet.get()); break;
-            case cmdPlayerStatus: client.ReceivePlayerStatus(packet.get()); break;
-            case cmdGameOver: client.ReceiveGameOver(packet.get()); break;
-            case cmdGameRunning: client.ReceiveGameRunning(packet.get()); break;
-            default: FAIL() << "unexpected command";
+            case cmdPlayerList:
+                client.ReceivePlayerList(packet.get());
+                break;
+            case cmdPlayerUpdate:
+                client.ReceivePlayerUpdate(packet.get());
+                break;
+            case cmdPlayerFlags:
+                client.ReceivePlayerFlags(packet.get());
+                break;
+            case cmdPlayerStatus:
+                client.ReceivePlayerStatus(packet.get());
+                break;
+            case cmdGameOver:
+                client.ReceiveGameOver(packet.get());
+                break;
+            case cmdGameRunning:
+                client.ReceiveGameRunning(packet.get());
+                break;
+            default:
+                FAIL() << "unexpected command";
             }
         }
     }
@@ -211,8 +251,8 @@ TEST_F(ClientMirror, joinSequenceSetsMeFromTheAddedRecordOnly)
     EXPECT_EQ(client.Me->Name, "Cat");
     EXPECT_TRUE(client.Me->IsWatching());
     EXPECT_EQ(client.PlayingCount(), 2); // bob and "cat"
-    EXPECT_EQ(client.Events,
-              (std::vector<std::string>{"PlayerList 2", "Added cat", "Added Cat", "OwnFlagsChanged 1"}));
+    EXPECT_EQ(client.Events, (std::vector<std::string>{"PlayerList 2", "Added cat", "Added Cat",
+                                                       "OwnFlagsChanged 1"}));
 }
 
 TEST_F(ClientMirror, shortPlayerListKeepsTheRecordsReadAndStillReports)
@@ -260,13 +300,16 @@ TEST_F(ClientMirror, changeMatchesWithoutCaseAndRemovalForgetsMe)
 TEST_F(ClientMirror, ownFlagsAndStatusFollowMaskAndNeedMe)
 {
     // Without an own entry nothing changes and no hook runs.
-    Feed([](auto& f) { WritePlayerFlags(f, 1, 1); WritePlayerStatus(f, -1, 5); });
+    Feed([](auto& f) {
+        WritePlayerFlags(f, 1, 1);
+        WritePlayerStatus(f, -1, 5);
+    });
     EXPECT_TRUE(client.Events.empty());
 
     Feed([](auto& f) {
         WritePlayerList(f, std::vector<THalvo7PlayerRecord>{{"Cat", 0, 0x0F}});
-        WritePlayerFlags(f, 0, 1);           // mask 0: ignored
-        WritePlayerFlags(f, 1, 0x7FFFFFFF);  // only bit 0 is taken
+        WritePlayerFlags(f, 0, 1);          // mask 0: ignored
+        WritePlayerFlags(f, 1, 0x7FFFFFFF); // only bit 0 is taken
         WritePlayerStatus(f, 0x80000003, static_cast<int32_t>(0x80000001));
     });
     ASSERT_NE(client.Me, nullptr);
@@ -278,7 +321,11 @@ TEST_F(ClientMirror, ownFlagsAndStatusFollowMaskAndNeedMe)
 TEST_F(ClientMirror, gameOverWithNoNamesEmptiesTheListAndStillReports)
 {
     client.GameOverNames = {"old"};
-    Feed([](auto& f) { WriteGameRunning(f, true); WriteGameOver(f, {}); WriteGameRunning(f, false); });
+    Feed([](auto& f) {
+        WriteGameRunning(f, true);
+        WriteGameOver(f, {});
+        WriteGameRunning(f, false);
+    });
     EXPECT_TRUE(client.GameOverNames.empty());
     EXPECT_EQ(client.Events, (std::vector<std::string>{"GameStarted", "GameOver 0", "GameEnded"}));
 }

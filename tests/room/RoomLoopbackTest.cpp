@@ -73,7 +73,8 @@ struct RawConnection {
             ServerMessages.push_back(m);
         };
         Connection.OnPing = [this](TCustomWyreBaseConnection*) { ++Pings; };
-        Connection.OnUnhandledCommand = [this](TCustomWyreBaseConnection*, uint8_t c, TWyrePacket* p) {
+        Connection.OnUnhandledCommand = [this](TCustomWyreBaseConnection*, uint8_t c,
+                                               TWyrePacket* p) {
             if (c == cmdLoginPrompt) {
                 Prompted = true;
             } else if (c == cmdChat) {
@@ -123,7 +124,8 @@ protected:
 
     TRecordingClient* Join(const std::string& Name, int32_t Version = 3)
     {
-        Client c{std::make_unique<TRecordingClient>(Name, Version), std::make_unique<TClientForm>()};
+        Client c{std::make_unique<TRecordingClient>(Name, Version),
+                 std::make_unique<TClientForm>()};
         c.Form->Join(c.Object.get(), "127.0.0.1", port);
         clients.push_back(std::move(c));
         return clients.back().Object.get();
@@ -134,8 +136,8 @@ protected:
     {
         TRecordingClient* client = Join(Name);
         const bool joined = WaitUntil([&] {
-            return server->FindPlayerByName(Name) && client->Me &&
-                   !client->Events.empty() && client->Events.back().rfind("OwnFlagsChanged", 0) == 0;
+            return server->FindPlayerByName(Name) && client->Me && !client->Events.empty() &&
+                   client->Events.back().rfind("OwnFlagsChanged", 0) == 0;
         });
         EXPECT_TRUE(joined) << Name;
         return client;
@@ -202,7 +204,8 @@ TEST_F(RoomLoopback, newcomersWatchWhenSeatsAreFullOrAGameRuns)
 
     server->MaxPlayers = 6;
     server->StartGame();
-    ASSERT_TRUE(WaitUntil([&] { return a->HasEvent("GameStarted") && b->HasEvent("GameStarted"); }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return a->HasEvent("GameStarted") && b->HasEvent("GameStarted"); }));
     TRecordingClient* d = JoinPlayer("D");
     EXPECT_TRUE(Contains(d->ServerMessages,
                          "You have been set to Just Watching: There is a game in progress."));
@@ -232,7 +235,8 @@ TEST_F(RoomLoopback, returnWatchersToPlayFillsFreeSeatsInRosterOrder)
     EXPECT_TRUE(server->FindPlayerByName("vic")->IsPlaying());
     EXPECT_TRUE(server->FindPlayerByName("Wren")->IsPlaying());
     EXPECT_TRUE(server->FindPlayerByName("xan")->IsWatching());
-    ASSERT_TRUE(WaitUntil([&] { return !watchers[0]->Me->IsWatching() && !watchers[1]->Me->IsWatching(); }));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return !watchers[0]->Me->IsWatching() && !watchers[1]->Me->IsWatching(); }));
     EXPECT_TRUE(watchers[2]->Me->IsWatching());
 }
 
@@ -307,7 +311,8 @@ TEST_F(RoomLoopback, refusedLoginsCarryTheirReasons)
         std::string disconnected; // the broadcast about the refused connection
     } cases[] = {
         {"ANN", 3, "ANN' attempted to login in more than once.", "ANN (duplicate) disconnected."},
-        {"Old", 2, "Old attempted to log in with a different version of Scrivel.", "Old disconnected."},
+        {"Old", 2, "Old attempted to log in with a different version of Scrivel.",
+         "Old disconnected."},
         {"Bad\x01Name", 3, "Login refused: the name holds a control character.", ""},
         {"Tab\tName", 3, "Login refused: the name holds a control character.", ""},
     };
@@ -359,7 +364,8 @@ TEST_F(RoomLoopback, adminOrdersOnlyFromTheLoggedInHost)
         // A chat after the orders, relayed back, shows they have been dealt with.
         const std::string sync = std::string("sync:") + r.hostName;
         r.from->SendChat(sync, 0, 0);
-        ASSERT_TRUE(WaitUntil([&] { return Contains(bob->Chats, r.from->PlayerName + "|" + sync); }));
+        ASSERT_TRUE(
+            WaitUntil([&] { return Contains(bob->Chats, r.from->PlayerName + "|" + sync); }));
     }
     // Nor a connection that asked for an account under the host's name (refused) and is
     // therefore not logged in.
@@ -381,8 +387,9 @@ TEST_F(RoomLoopback, adminOrdersOnlyFromTheLoggedInHost)
     bob->Events.clear();
     host->ForceWatch(bobEntry);
     ASSERT_TRUE(WaitUntil([&] { return bob->Me->IsWatching(); }));
-    EXPECT_EQ(bob->Events, (std::vector<std::string>{
-                               "ServerMessage You have been forced to Just Watch.", "OwnFlagsChanged 1"}));
+    EXPECT_EQ(bob->Events,
+              (std::vector<std::string>{"ServerMessage You have been forced to Just Watch.",
+                                        "OwnFlagsChanged 1"}));
     ASSERT_TRUE(WaitUntil([&] { return cy->HasEvent("Changed Bob 1"); }));
     EXPECT_FALSE(bob->HasEvent("Changed Bob 1")); // never a puChanged about oneself
 
@@ -398,7 +405,8 @@ TEST_F(RoomLoopback, forceWatchOfAWatcherStillAnswers)
     TRecordingClient* bob = JoinPlayer("Bob");
     server->HostName = "Host";
     bob->SetJustWatching(true);
-    ASSERT_TRUE(WaitUntil([&] { return bob->Me->IsWatching() && host->HasEvent("Changed Bob 1"); }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return bob->Me->IsWatching() && host->HasEvent("Changed Bob 1"); }));
     host->Events.clear();
     bob->Events.clear();
 
@@ -407,9 +415,11 @@ TEST_F(RoomLoopback, forceWatchOfAWatcherStillAnswers)
     TClientForm* hostForm = FormOf(host);
     WriteForceWatch(*hostForm->GameConnection->Factory(), "bob");
     hostForm->GameConnection->SendPacket();
-    ASSERT_TRUE(WaitUntil([&] { return bob->Events.size() >= 2 && host->HasEvent("Changed Bob 1"); }));
-    EXPECT_EQ(bob->Events, (std::vector<std::string>{
-                               "ServerMessage You have been forced to Just Watch.", "OwnFlagsChanged 1"}));
+    ASSERT_TRUE(
+        WaitUntil([&] { return bob->Events.size() >= 2 && host->HasEvent("Changed Bob 1"); }));
+    EXPECT_EQ(bob->Events,
+              (std::vector<std::string>{"ServerMessage You have been forced to Just Watch.",
+                                        "OwnFlagsChanged 1"}));
 }
 
 TEST_F(RoomLoopback, turnsFollowRosterOrderAndWrap)
@@ -554,8 +564,12 @@ TEST(RoomClientHost, routedCommandsWithoutARoomObjectAreConsumed)
     TClientForm form;
     const std::vector<std::function<void(TWyrePacketFactory&)>> writers = {
         [](auto& f) { WriteChatRelay(f, "a", "b", 1, 2); },
-        [](auto& f) { WritePlayerList(f, std::vector<THalvo7PlayerRecord>{{"a", 0, 0}}); },
-        [](auto& f) { WritePlayerUpdate(f, puRemoved, THalvo7PlayerRecord{"a", 0, 0}); },
+        [](auto& f) {
+            WritePlayerList(f, std::vector<THalvo7PlayerRecord>{{"a", 0, 0}});
+        },
+        [](auto& f) {
+            WritePlayerUpdate(f, puRemoved, THalvo7PlayerRecord{"a", 0, 0});
+        },
         [](auto& f) { WritePlayerFlags(f, 1, 1); },
         [](auto& f) { WriteGameData(f, "x"); },
         [](auto& f) { WriteLeave(f); },

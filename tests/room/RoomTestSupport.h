@@ -41,7 +41,7 @@ public:
 
     std::vector<std::string> Events;
     std::vector<std::string> ServerMessages;
-    std::vector<std::string> Chats;      // "Sender|Text"
+    std::vector<std::string> Chats; // "Sender|Text"
     std::vector<std::string> GameData;
     std::vector<std::string> StatusLines;
     bool IsDisconnected = false;
@@ -61,8 +61,7 @@ public:
         ServerMessages.push_back(Text);
         Events.push_back("ServerMessage " + Text);
     }
-    void ChatReceived(const std::string& Sender, const std::string& Text, TColour,
-                      TColour) override
+    void ChatReceived(const std::string& Sender, const std::string& Text, TColour, TColour) override
     {
         Chats.push_back(Sender + "|" + Text);
     }
@@ -85,7 +84,10 @@ public:
     void GameDataReceived(const std::string& Text) override { GameData.push_back(Text); }
     void GameStarted() override { Events.push_back("GameStarted"); }
     void GameEnded() override { Events.push_back("GameEnded"); }
-    void GameOver() override { Events.push_back("GameOver " + std::to_string(GameOverNames.size())); }
+    void GameOver() override
+    {
+        Events.push_back("GameOver " + std::to_string(GameOverNames.size()));
+    }
 
     bool HasEvent(const std::string& Event) const
     {
@@ -105,8 +107,8 @@ public:
     }
 
     std::vector<std::string> Shown;
-    std::vector<std::string> Turns;          // the current player's name at each BeginTurn
-    std::vector<std::string> GameDataFrom;   // "Name|Text"
+    std::vector<std::string> Turns;        // the current player's name at each BeginTurn
+    std::vector<std::string> GameDataFrom; // "Name|Text"
     std::vector<std::string> Dropped;
     bool TurnComplete = false;
     bool GameIsOver = false;
