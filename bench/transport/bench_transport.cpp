@@ -15,13 +15,13 @@ void BM_IdleCycle(benchmark::State& state)
 {
     FakeNetwork net;
     TWyreLoginServer server(&net);
-    server.SetConnectionPingTimeOut(INT_MAX);   // idle peers never answer; keep them
+    server.SetConnectionPingTimeOut(INT_MAX); // idle peers never answer; keep them
     server.Start();
     const auto announce = PacketBytes([](TWyrePacketFactory& f) { WriteAnnounce(f, 0, 1); });
     for (int64_t i = 0; i < state.range(0); ++i)
         net.Accept()->Deliver(announce);
-    server.ProcessCycle();   // all active, prompts and first pings written
-    server.ProcessCycle();   // and sent
+    server.ProcessCycle(); // all active, prompts and first pings written
+    server.ProcessCycle(); // and sent
     if (server.ConnectionCount() != state.range(0))
         state.SkipWithError("connections missing");
     for (auto _ : state)
@@ -30,4 +30,4 @@ void BM_IdleCycle(benchmark::State& state)
 }
 BENCHMARK(BM_IdleCycle)->Arg(6)->Arg(255);
 
-}   // namespace
+} // namespace

@@ -12,8 +12,7 @@
 namespace {
 
 // Calls a copy of a notification, so that a handler may clear or replace the original.
-template <typename F, typename... A>
-void Raise(const F& notification, A&&... args)
+template <typename F, typename... A> void Raise(const F& notification, A&&... args)
 {
     if (notification) {
         F copy = notification;
@@ -33,12 +32,13 @@ public:
             connected_ = true;
             Raise(OnConnected, this);
         });
-        QObject::connect(socket_, &QTcpSocket::disconnected, this, [this] { NotifyDisconnected(); });
+        QObject::connect(socket_, &QTcpSocket::disconnected, this,
+                         [this] { NotifyDisconnected(); });
         QObject::connect(socket_, &QTcpSocket::readyRead, this, [this] { NotifyReadable(); });
         QObject::connect(socket_, &QAbstractSocket::errorOccurred, this,
                          [this](QAbstractSocket::SocketError error) {
                              if (error == QAbstractSocket::RemoteHostClosedError)
-                                 return;   // the disconnected signal follows
+                                 return; // the disconnected signal follows
                              QPointer<QtWyreSocket> self(this);
                              bool handled = false;
                              Raise(OnError, this, handled);
@@ -55,7 +55,8 @@ public:
         socket_->abort();
         connected_ = false;
         if (byAddress)
-            socket_->connectToHost(QHostAddress(QString::fromLatin1(host)), static_cast<quint16>(port));
+            socket_->connectToHost(QHostAddress(QString::fromLatin1(host)),
+                                   static_cast<quint16>(port));
         else
             socket_->connectToHost(QString::fromLatin1(host), static_cast<quint16>(port));
     }
@@ -92,7 +93,7 @@ public:
             socket_->disconnectFromHost();
             Raise(OnDisconnected, this);
         } else if (socket_->state() != QAbstractSocket::UnconnectedState) {
-            socket_->abort();   // an attempt in progress never comes back
+            socket_->abort(); // an attempt in progress never comes back
         }
     }
 
@@ -160,7 +161,8 @@ private:
             return;
         if (socket_ && socket_->bytesAvailable() > 0 && OnReadable) {
             readPending_ = true;
-            QMetaObject::invokeMethod(this, [this] { NotifyReadable(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { NotifyReadable(); }, Qt::QueuedConnection);
         }
     }
 
@@ -249,17 +251,32 @@ private:
     bool released_ = false;
 };
 
-}   // namespace
+} // namespace
 
-QtWyreNetwork::QtWyreNetwork() { clock_.start(); }
+QtWyreNetwork::QtWyreNetwork()
+{
+    clock_.start();
+}
 
-uint32_t QtWyreNetwork::Milliseconds() { return static_cast<uint32_t>(clock_.elapsed()); }
+uint32_t QtWyreNetwork::Milliseconds()
+{
+    return static_cast<uint32_t>(clock_.elapsed());
+}
 
-IWyreListener* QtWyreNetwork::CreateListener() { return new QtWyreListener(); }
+IWyreListener* QtWyreNetwork::CreateListener()
+{
+    return new QtWyreListener();
+}
 
-IWyreSocket* QtWyreNetwork::CreateSocket() { return new QtWyreSocket(); }
+IWyreSocket* QtWyreNetwork::CreateSocket()
+{
+    return new QtWyreSocket();
+}
 
-IWyreTimer* QtWyreNetwork::CreateTimer() { return new QtWyreTimer(); }
+IWyreTimer* QtWyreNetwork::CreateTimer()
+{
+    return new QtWyreTimer();
+}
 
 void QtWyreNetwork::ProcessEvents()
 {

@@ -29,7 +29,10 @@ TCustomWyreBaseConnection::~TCustomWyreBaseConnection()
     socket_.reset();
 }
 
-bool TCustomWyreBaseConnection::Active() const { return active_; }
+bool TCustomWyreBaseConnection::Active() const
+{
+    return active_;
+}
 void TCustomWyreBaseConnection::SetActive(bool value)
 {
     if (value == active_)
@@ -38,7 +41,10 @@ void TCustomWyreBaseConnection::SetActive(bool value)
     ApplySettings();
 }
 
-int32_t TCustomWyreBaseConnection::ClientVersion() const { return clientVersion_; }
+int32_t TCustomWyreBaseConnection::ClientVersion() const
+{
+    return clientVersion_;
+}
 void TCustomWyreBaseConnection::SetClientVersion(int32_t value)
 {
     if (value != clientVersion_) {
@@ -47,7 +53,10 @@ void TCustomWyreBaseConnection::SetClientVersion(int32_t value)
     }
 }
 
-const std::string& TCustomWyreBaseConnection::HostName() const { return hostName_; }
+const std::string& TCustomWyreBaseConnection::HostName() const
+{
+    return hostName_;
+}
 void TCustomWyreBaseConnection::SetHostName(const std::string& value)
 {
     if (value != hostName_) {
@@ -56,7 +65,10 @@ void TCustomWyreBaseConnection::SetHostName(const std::string& value)
     }
 }
 
-int32_t TCustomWyreBaseConnection::HostPort() const { return hostPort_; }
+int32_t TCustomWyreBaseConnection::HostPort() const
+{
+    return hostPort_;
+}
 void TCustomWyreBaseConnection::SetHostPort(int32_t value)
 {
     if (value != hostPort_) {
@@ -65,7 +77,10 @@ void TCustomWyreBaseConnection::SetHostPort(int32_t value)
     }
 }
 
-uint32_t TCustomWyreBaseConnection::ServerID() const { return serverID_; }
+uint32_t TCustomWyreBaseConnection::ServerID() const
+{
+    return serverID_;
+}
 void TCustomWyreBaseConnection::SetServerID(uint32_t value)
 {
     if (value != serverID_) {
@@ -74,9 +89,18 @@ void TCustomWyreBaseConnection::SetServerID(uint32_t value)
     }
 }
 
-uint8_t TCustomWyreBaseConnection::State() const { return state_; }
-int32_t TCustomWyreBaseConnection::PingTime() const { return pingTime_; }
-TWyrePacketFactory* TCustomWyreBaseConnection::Factory() const { return factory_.get(); }
+uint8_t TCustomWyreBaseConnection::State() const
+{
+    return state_;
+}
+int32_t TCustomWyreBaseConnection::PingTime() const
+{
+    return pingTime_;
+}
+TWyrePacketFactory* TCustomWyreBaseConnection::Factory() const
+{
+    return factory_.get();
+}
 
 int TCustomWyreBaseConnection::QueuedPacketCount() const
 {
@@ -138,8 +162,8 @@ void TCustomWyreBaseConnection::ApplySettings()
         retiredFactories_.push_back(std::move(factory_));
     if (socket_) {
         if (socket_->Connected())
-            socket_->Close();   // raises the disconnected notification (OnDisconnect, OnClose)
-        socket_.reset();        // a connect still in progress is abandoned and never reports
+            socket_->Close(); // raises the disconnected notification (OnDisconnect, OnClose)
+        socket_.reset();      // a connect still in progress is abandoned and never reports
     }
     state_ = ccIdle;
     ReleaseRetired();
@@ -150,7 +174,7 @@ void TCustomWyreBaseConnection::ApplySettings()
     socket_->OnConnected = [this](IWyreSocket*) { SocketConnected(); };
     socket_->OnDisconnected = [this](IWyreSocket*) { SocketDisconnected(); };
     socket_->OnReadable = [this](IWyreSocket*) { SocketReadable(); };
-    socket_->OnError = [this](IWyreSocket*, bool&) { SocketError(); };   // left unhandled
+    socket_->OnError = [this](IWyreSocket*, bool&) { SocketError(); }; // left unhandled
     state_ = ccConnecting;
     socket_->Connect(hostName_, hostPort_, IsDottedIPv4(hostName_));
 }
@@ -163,8 +187,7 @@ void TCustomWyreBaseConnection::ReleaseRetired()
     retiredFactories_.clear();
 }
 
-template <typename F>
-void TCustomWyreBaseConnection::Guarded(F&& step)
+template <typename F> void TCustomWyreBaseConnection::Guarded(F&& step)
 {
     ++busy_;
     try {
@@ -225,7 +248,7 @@ void TCustomWyreBaseConnection::SocketReadable()
             return;
         factory_->AddData(buffer, count);
         if (dispatching_)
-            return;   // a handler further up runs a nested event loop; its loop takes these
+            return; // a handler further up runs a nested event loop; its loop takes these
         dispatching_ = true;
         struct TReset {
             bool& flag;
@@ -277,7 +300,8 @@ void TCustomWyreBaseConnection::HandleCommand(uint8_t command, TWyrePacket* pack
                 SendPacket();
             }
         } else {
-            pingTime_ = static_cast<int32_t>(network_->Milliseconds() - static_cast<uint32_t>(timeStamp));
+            pingTime_ =
+                static_cast<int32_t>(network_->Milliseconds() - static_cast<uint32_t>(timeStamp));
             if (OnPing)
                 OnPing(this);
         }

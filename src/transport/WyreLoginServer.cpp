@@ -7,9 +7,11 @@
 
 TCustomWyreLoginServer::TCustomWyreLoginServer(IWyreNetwork* network)
     : TCustomWyreBaseServer(network),
-      loggedIn_([](const TWyreLoginServerConnection* a,
-                   const TWyreLoginServerConnection* b) { return CompareNames(a->Handle, b->Handle); },
-                false)
+      loggedIn_(
+          [](const TWyreLoginServerConnection* a, const TWyreLoginServerConnection* b) {
+              return CompareNames(a->Handle, b->Handle);
+          },
+          false)
 {
 }
 
@@ -19,20 +21,30 @@ TCustomWyreLoginServer::~TCustomWyreLoginServer()
         loggedIn_.ExtractAt(loggedIn_.Count() - 1)->LoggedIn = false;
 }
 
-int32_t TCustomWyreLoginServer::ConnectionMaxLoginRefuse() const { return maxLoginRefuse_; }
-void TCustomWyreLoginServer::SetConnectionMaxLoginRefuse(int32_t value) { maxLoginRefuse_ = value; }
+int32_t TCustomWyreLoginServer::ConnectionMaxLoginRefuse() const
+{
+    return maxLoginRefuse_;
+}
+void TCustomWyreLoginServer::SetConnectionMaxLoginRefuse(int32_t value)
+{
+    maxLoginRefuse_ = value;
+}
 
-int TCustomWyreLoginServer::LoggedInCount() const { return loggedIn_.Count(); }
+int TCustomWyreLoginServer::LoggedInCount() const
+{
+    return loggedIn_.Count();
+}
 
 TWyreLoginServerConnection* TCustomWyreLoginServer::LoggedInConnection(int index) const
 {
     return loggedIn_.Items(index);
 }
 
-TWyreLoginServerConnection* TCustomWyreLoginServer::Verifying(TWyreServerConnection* connection) const
+TWyreLoginServerConnection*
+TCustomWyreLoginServer::Verifying(TWyreServerConnection* connection) const
 {
     if (!HoldsConnection(connection))
-        return nullptr;   // not ours, or already released: never dereferenced
+        return nullptr; // not ours, or already released: never dereferenced
     auto* login = dynamic_cast<TWyreLoginServerConnection*>(connection);
     return login && login->LoginState == lsVerifying ? login : nullptr;
 }
@@ -92,13 +104,15 @@ void TCustomWyreLoginServer::RejectNewAccount(TWyreServerConnection* connection)
     TWyreLoginServerConnection* login = Verifying(connection);
     if (!login)
         return;
-    WriteServerMessage(*login->Factory, "New account '" + login->Handle + "' could not be created.");
+    WriteServerMessage(*login->Factory,
+                       "New account '" + login->Handle + "' could not be created.");
     DoNewAccountFail(login);
     login->LoginState = lsPrompted;
     WriteLoginPrompt(*login->Factory);
 }
 
-void TCustomWyreLoginServer::DoNewAccountVerify(TWyreServerConnection* connection, const std::string& handle,
+void TCustomWyreLoginServer::DoNewAccountVerify(TWyreServerConnection* connection,
+                                                const std::string& handle,
                                                 const std::string& password)
 {
     auto* login = dynamic_cast<TWyreLoginServerConnection*>(connection);
@@ -114,8 +128,8 @@ void TCustomWyreLoginServer::DoNewAccountVerify(TWyreServerConnection* connectio
         RejectNewAccount(connection);
 }
 
-void TCustomWyreLoginServer::DoLoginVerify(TWyreServerConnection* connection, const std::string& handle,
-                                           const std::string& password)
+void TCustomWyreLoginServer::DoLoginVerify(TWyreServerConnection* connection,
+                                           const std::string& handle, const std::string& password)
 {
     auto* login = dynamic_cast<TWyreLoginServerConnection*>(connection);
     if (!login || login->LoginFailures >= maxLoginRefuse_)
@@ -181,7 +195,7 @@ void TCustomWyreLoginServer::HandleCommand(TWyreServerConnection* connection, ui
     if (login->LoggedIn && login->LoginFailures < maxLoginRefuse_)
         LeaveLoggedInList(login);
     if (command == cmdLogin && login->LoginFailures >= maxLoginRefuse_)
-        return;   // ignored: the connection is closing after its last allowed refusal
+        return; // ignored: the connection is closing after its last allowed refusal
     login->Handle = handle;
     login->Password = password;
     if (command == cmdLogin)
@@ -197,7 +211,8 @@ std::unique_ptr<TWyreServerConnection> TCustomWyreLoginServer::CreateConnection(
 
 void TCustomWyreLoginServer::RemoveConnection(TWyreServerConnection* connection)
 {
-    if (auto* login = dynamic_cast<TWyreLoginServerConnection*>(connection); login && login->LoggedIn)
+    if (auto* login = dynamic_cast<TWyreLoginServerConnection*>(connection);
+        login && login->LoggedIn)
         LeaveLoggedInList(login);
     TCustomWyreBaseServer::RemoveConnection(connection);
 }

@@ -6,9 +6,12 @@
 
 namespace {
 
-int CompareSocketIds(uintptr_t a, uintptr_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
+int CompareSocketIds(uintptr_t a, uintptr_t b)
+{
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
 
-}   // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // TWyreServerConnection
@@ -36,15 +39,21 @@ int64_t TWyreServerConnection::QueuedBytes() const
 
 TCustomWyreBaseServer::TCustomWyreBaseServer(IWyreNetwork* network)
     : network_(network ? network : DefaultWyreNetwork()),
-      active_([](const TWyreServerConnection* a,
-                 const TWyreServerConnection* b) { return CompareSocketIds(a->socketId_, b->socketId_); },
-              true),
-      pending_([](const TWyreServerConnection* a,
-                  const TWyreServerConnection* b) { return CompareSocketIds(a->socketId_, b->socketId_); },
-               true),
-      drop_([](const TWyreServerConnection* a,
-               const TWyreServerConnection* b) { return CompareSocketIds(a->socketId_, b->socketId_); },
-            false)
+      active_(
+          [](const TWyreServerConnection* a, const TWyreServerConnection* b) {
+              return CompareSocketIds(a->socketId_, b->socketId_);
+          },
+          true),
+      pending_(
+          [](const TWyreServerConnection* a, const TWyreServerConnection* b) {
+              return CompareSocketIds(a->socketId_, b->socketId_);
+          },
+          true),
+      drop_(
+          [](const TWyreServerConnection* a, const TWyreServerConnection* b) {
+              return CompareSocketIds(a->socketId_, b->socketId_);
+          },
+          false)
 {
     cycleTimer_.reset(network_->CreateTimer());
     cycleTimer_->OnTimeout = [this] { CycleTimerFired(); };
@@ -57,7 +66,10 @@ TCustomWyreBaseServer::~TCustomWyreBaseServer()
     retired_.clear();
 }
 
-uint32_t TCustomWyreBaseServer::ID() const { return id_; }
+uint32_t TCustomWyreBaseServer::ID() const
+{
+    return id_;
+}
 void TCustomWyreBaseServer::SetID(uint32_t value)
 {
     if (value != id_) {
@@ -66,7 +78,10 @@ void TCustomWyreBaseServer::SetID(uint32_t value)
     }
 }
 
-int32_t TCustomWyreBaseServer::Version() const { return version_; }
+int32_t TCustomWyreBaseServer::Version() const
+{
+    return version_;
+}
 void TCustomWyreBaseServer::SetVersion(int32_t value)
 {
     if (value != version_) {
@@ -75,19 +90,37 @@ void TCustomWyreBaseServer::SetVersion(int32_t value)
     }
 }
 
-int32_t TCustomWyreBaseServer::ConnectionBandwidthMaximum() const { return bandwidthMaximum_; }
+int32_t TCustomWyreBaseServer::ConnectionBandwidthMaximum() const
+{
+    return bandwidthMaximum_;
+}
 void TCustomWyreBaseServer::SetConnectionBandwidthMaximum(int32_t value)
 {
     bandwidthMaximum_ = std::max(value, 0);
 }
 
-int32_t TCustomWyreBaseServer::ConnectionPingInterval() const { return pingInterval_; }
-void TCustomWyreBaseServer::SetConnectionPingInterval(int32_t value) { pingInterval_ = std::max(value, 0); }
+int32_t TCustomWyreBaseServer::ConnectionPingInterval() const
+{
+    return pingInterval_;
+}
+void TCustomWyreBaseServer::SetConnectionPingInterval(int32_t value)
+{
+    pingInterval_ = std::max(value, 0);
+}
 
-int32_t TCustomWyreBaseServer::ConnectionPingTimeOut() const { return pingTimeOut_; }
-void TCustomWyreBaseServer::SetConnectionPingTimeOut(int32_t value) { pingTimeOut_ = std::max(value, 0); }
+int32_t TCustomWyreBaseServer::ConnectionPingTimeOut() const
+{
+    return pingTimeOut_;
+}
+void TCustomWyreBaseServer::SetConnectionPingTimeOut(int32_t value)
+{
+    pingTimeOut_ = std::max(value, 0);
+}
 
-bool TCustomWyreBaseServer::ServerActive() const { return serverActive_; }
+bool TCustomWyreBaseServer::ServerActive() const
+{
+    return serverActive_;
+}
 void TCustomWyreBaseServer::SetServerActive(bool value)
 {
     if (value == serverActive_)
@@ -102,7 +135,10 @@ void TCustomWyreBaseServer::SetServerActive(bool value)
     Guarded([this] { DoStartup(); });
 }
 
-int32_t TCustomWyreBaseServer::ServerPort() const { return serverPort_; }
+int32_t TCustomWyreBaseServer::ServerPort() const
+{
+    return serverPort_;
+}
 void TCustomWyreBaseServer::SetServerPort(int32_t value)
 {
     if (value != serverPort_) {
@@ -111,7 +147,10 @@ void TCustomWyreBaseServer::SetServerPort(int32_t value)
     }
 }
 
-uint32_t TCustomWyreBaseServer::ServerUpdateInterval() const { return updateInterval_; }
+uint32_t TCustomWyreBaseServer::ServerUpdateInterval() const
+{
+    return updateInterval_;
+}
 void TCustomWyreBaseServer::SetServerUpdateInterval(uint32_t value)
 {
     value = std::max<uint32_t>(value, 1);
@@ -121,9 +160,15 @@ void TCustomWyreBaseServer::SetServerUpdateInterval(uint32_t value)
     }
 }
 
-int32_t TCustomWyreBaseServer::ListeningPort() const { return listener_ ? listener_->Port() : 0; }
+int32_t TCustomWyreBaseServer::ListeningPort() const
+{
+    return listener_ ? listener_->Port() : 0;
+}
 
-void TCustomWyreBaseServer::Start() { SetServerActive(true); }
+void TCustomWyreBaseServer::Start()
+{
+    SetServerActive(true);
+}
 
 void TCustomWyreBaseServer::Stop()
 {
@@ -163,7 +208,10 @@ bool TCustomWyreBaseServer::HoldsConnection(const TWyreServerConnection* connect
     return connection && active_.IndexOfPointer(connection) >= 0;
 }
 
-int TCustomWyreBaseServer::ConnectionCount() const { return active_.Count(); }
+int TCustomWyreBaseServer::ConnectionCount() const
+{
+    return active_.Count();
+}
 
 TWyreServerConnection* TCustomWyreBaseServer::Connections(int index) const
 {
@@ -217,7 +265,7 @@ void TCustomWyreBaseServer::Retire(TWyreServerConnection* connection)
     connection->retired_ = true;
     connection->State = scDropping;
     if (connection->Socket) {
-        connection->Socket->Release();   // detaches notifications; closes after the flush
+        connection->Socket->Release(); // detaches notifications; closes after the flush
         connection->Socket = nullptr;
     }
     connection->SendQueue.clear();
@@ -233,8 +281,7 @@ void TCustomWyreBaseServer::ReleaseRetired()
         retired_.clear();
 }
 
-template <typename F>
-void TCustomWyreBaseServer::Guarded(F&& step)
+template <typename F> void TCustomWyreBaseServer::Guarded(F&& step)
 {
     try {
         step();
@@ -261,7 +308,7 @@ void TCustomWyreBaseServer::CycleTimerFired()
 void TCustomWyreBaseServer::ProcessCycle()
 {
     if (inCycle_)
-        return;   // a handler's nested event loop; the running cycle finishes first
+        return; // a handler's nested event loop; the running cycle finishes first
     inCycle_ = true;
     ++busy_;
     const bool stopRequested = stopPending_;
@@ -290,8 +337,8 @@ void TCustomWyreBaseServer::ProcessConnections()
     while (pending_.Count() > 0)
         AddConnection(pending_.ExtractAt(0));
 
-    const int32_t allowance = static_cast<int32_t>(
-        std::lround(static_cast<double>(bandwidthMaximum_) / (1000.0 / static_cast<double>(updateInterval_))));
+    const int32_t allowance = static_cast<int32_t>(std::lround(
+        static_cast<double>(bandwidthMaximum_) / (1000.0 / static_cast<double>(updateInterval_))));
     const uint32_t generation = generation_;
     for (int i = 0; i < active_.Count() && generation == generation_; ++i) {
         TWyreServerConnection* connection = active_.Items(i);
@@ -305,7 +352,7 @@ void TCustomWyreBaseServer::ProcessConnections()
                 QueuePacket(connection, connection->Factory->TakePacket());
                 SendQueued(connection, limit);
                 if (connection->QueuedBytes() > MaxQueuedBytes)
-                    connection->State = scDropping;   // a peer that does not read
+                    connection->State = scDropping; // a peer that does not read
             }
             if (connection->State == scDropping)
                 QueueDrop(connection);
@@ -349,17 +396,17 @@ void TCustomWyreBaseServer::SendQueued(TWyreServerConnection* connection, int32_
         TWyrePacket* packet = connection->SendQueue.front().get();
         const uint8_t* data = packet->Data();
         const int32_t size = packet->Size();
-        const int32_t sent =
-            connection->Socket->Send(data + connection->sendOffset_, size - connection->sendOffset_);
+        const int32_t sent = connection->Socket->Send(data + connection->sendOffset_,
+                                                      size - connection->sendOffset_);
         if (sent < 0 || connection->retired_)
             break;
         connection->sendOffset_ += sent;
         if (connection->sendOffset_ < size)
-            break;   // the rest goes first next time; nothing else is written before it
+            break; // the rest goes first next time; nothing else is written before it
         connection->sendOffset_ = 0;
         connection->SendQueue.pop_front();
-        connection->BytesSent =
-            static_cast<int32_t>(static_cast<uint32_t>(connection->BytesSent) + static_cast<uint32_t>(size));
+        connection->BytesSent = static_cast<int32_t>(static_cast<uint32_t>(connection->BytesSent) +
+                                                     static_cast<uint32_t>(size));
         if (limit > 0)
             connection->BandwidthDebt += size;
     }
@@ -558,7 +605,8 @@ void TCustomWyreBaseServer::DoAnnounce(TWyreServerConnection* connection)
         OnAnnounce(this, connection);
 }
 
-bool TCustomWyreBaseServer::DoValidateAdminCommand(TWyreServerConnection* connection, uint8_t command)
+bool TCustomWyreBaseServer::DoValidateAdminCommand(TWyreServerConnection* connection,
+                                                   uint8_t command)
 {
     bool isValid = false;
     if (OnValidateAdminCommand)
@@ -612,7 +660,7 @@ void TCustomWyreBaseServer::SocketAccepted(IWyreSocket* socket)
         serverActive_ && generation == generation_) {
         pending_.Add(connection.release());
     } else if (connection) {
-        Retire(connection.release());   // releases (and so closes) the socket
+        Retire(connection.release()); // releases (and so closes) the socket
     } else {
         socket->Release();
     }

@@ -107,15 +107,13 @@ IWyreNetwork* DefaultWyreNetwork();
 
 // unique_ptr deleter for seam objects: calls Release() instead of delete.
 struct TWyreRelease {
-    template <typename T>
-    void operator()(T* Object) const
+    template <typename T> void operator()(T* Object) const
     {
         if (Object)
             Object->Release();
     }
 };
-template <typename T>
-using TWyrePtr = std::unique_ptr<T, TWyreRelease>;
+template <typename T> using TWyrePtr = std::unique_ptr<T, TWyreRelease>;
 
 // True when Text is an IPv4 address in dotted form (four decimal parts 0..255).
 bool IsDottedIPv4(const std::string& Text);

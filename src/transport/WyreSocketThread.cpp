@@ -7,7 +7,10 @@ TWyreSocketThread::TWyreSocketThread(IWyreNetwork* network, IWyreSocket* socket)
     timer_->Start(FlushIntervalMs, false);
 }
 
-TWyreSocketThread::~TWyreSocketThread() { Stop(); }
+TWyreSocketThread::~TWyreSocketThread()
+{
+    Stop();
+}
 
 void TWyreSocketThread::Flush()
 {
@@ -23,7 +26,7 @@ void TWyreSocketThread::Flush()
             break;
         sendOffset_ += sent;
         if (sendOffset_ < size)
-            break;   // the rest goes first at the next flush
+            break; // the rest goes first at the next flush
         sendOffset_ = 0;
         SendQueue.pop_front();
     }

@@ -37,7 +37,8 @@ struct ClientFixture : ::testing::Test {
         client.OnServerMessage = [this](TCustomWyreBaseConnection*, const std::string& text) {
             events.push_back("msg " + text);
         };
-        client.OnLoginPrompt = [this](TCustomWyreBaseConnection*, std::string& handle, std::string&, bool& c) {
+        client.OnLoginPrompt = [this](TCustomWyreBaseConnection*, std::string& handle, std::string&,
+                                      bool& c) {
             events.push_back("prompt");
             handle = handleToGive;
             c = cancel;
@@ -67,10 +68,12 @@ TEST_F(ClientFixture, joinRaisesEventsInOrderAndAnnouncesFirst)
         WriteServerMessage(f, "Welcome");
         WriteLoginComplete(f);
     }));
-    EXPECT_EQ(events, (std::vector<std::string>{"open", "connect", "announce", "prompt", "msg Welcome", "complete"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"open", "connect", "announce", "prompt",
+                                                "msg Welcome", "complete"}));
     EXPECT_EQ(client.State(), ccAnnounced);
     // An empty password travels as the single key byte.
-    EXPECT_EQ(DecodeCommands(socket->sent), (std::vector<std::string>{"announce 9 2", "login Pat/"}));
+    EXPECT_EQ(DecodeCommands(socket->sent),
+              (std::vector<std::string>{"announce 9 2", "login Pat/"}));
     const std::vector<uint8_t> tail(socket->sent.end() - 2, socket->sent.end());
     EXPECT_EQ(tail, (std::vector<uint8_t>{'t', LoginKey}));
 }
@@ -81,9 +84,9 @@ TEST_F(ClientFixture, hostNameConnectsByNameUnlessDottedIPv4)
         const char* host;
         bool byAddress;
     };
-    for (const Case c : {Case{"127.0.0.1", true}, Case{"192.168.10.255", true}, Case{"localhost", false},
-                         Case{"256.1.1.1", false}, Case{"1.2.3", false}, Case{"1.2.3.4.5", false},
-                         Case{"host.example", false}, Case{"", false}}) {
+    for (const Case c : {Case{"127.0.0.1", true}, Case{"192.168.10.255", true},
+                         Case{"localhost", false}, Case{"256.1.1.1", false}, Case{"1.2.3", false},
+                         Case{"1.2.3.4.5", false}, Case{"host.example", false}, Case{"", false}}) {
         EXPECT_EQ(IsDottedIPv4(c.host), c.byAddress) << c.host;
     }
     client.SetHostName("game.example");
@@ -111,7 +114,8 @@ TEST_F(ClientFixture, closingInPromptStopsTheRestOfTheDispatch)
             WriteLoginPrompt(f);
             WriteServerMessage(f, "same packet");
         });
-        const auto second = PacketBytes([](TWyrePacketFactory& f) { WriteServerMessage(f, "next packet"); });
+        const auto second =
+            PacketBytes([](TWyrePacketFactory& f) { WriteServerMessage(f, "next packet"); });
         bytes.insert(bytes.end(), second.begin(), second.end());
         socket->Deliver(bytes);
         Flush();
@@ -129,7 +133,8 @@ TEST_F(ClientFixture, pingRequestIsAnsweredUnlessHandled)
         FakeSocket* socket = Connect();
         Flush();
         socket->sent.clear();
-        client.OnHandleCommand = [&](TCustomWyreBaseConnection*, uint8_t command, TWyrePacket* packet, bool& handled) {
+        client.OnHandleCommand = [&](TCustomWyreBaseConnection*, uint8_t command,
+                                     TWyrePacket* packet, bool& handled) {
             if (handledByApp && command == cmdPing) {
                 packet->ReadByte();
                 packet->ReadInteger();
@@ -138,8 +143,9 @@ TEST_F(ClientFixture, pingRequestIsAnsweredUnlessHandled)
         };
         socket->Deliver(PacketBytes([](TWyrePacketFactory& f) { WritePing(f, false, 4242); }));
         Flush();
-        EXPECT_EQ(DecodeCommands(socket->sent),
-                  handledByApp ? std::vector<std::string>{} : std::vector<std::string>{"ping 1 4242"});
+        EXPECT_EQ(DecodeCommands(socket->sent), handledByApp
+                                                    ? std::vector<std::string>{}
+                                                    : std::vector<std::string>{"ping 1 4242"});
         client.Close();
     }
 }
@@ -182,7 +188,7 @@ TEST_F(ClientFixture, abandonedConnectNeverComesBack)
     FakeSocket* attempt = net.LastSocket();
     client.Close();
     EXPECT_EQ(events, (std::vector<std::string>{"open", "close"}));
-    attempt->CompleteConnect();   // a late notification of the abandoned attempt
+    attempt->CompleteConnect(); // a late notification of the abandoned attempt
     EXPECT_EQ(client.State(), ccIdle);
     EXPECT_FALSE(client.Active());
     EXPECT_TRUE(attempt->released);
@@ -236,10 +242,11 @@ TEST_F(ClientFixture, reentrantHandlersDoNotBreakTheDispatch)
         seen.push_back(text);
         if (text == "nested") {
             // More data arrives while this handler waits in a nested loop: dispatched after it.
-            socket->Deliver(PacketBytes([](TWyrePacketFactory& f) { WriteServerMessage(f, "during"); }));
+            socket->Deliver(
+                PacketBytes([](TWyrePacketFactory& f) { WriteServerMessage(f, "during"); }));
             seen.push_back("handler end");
         } else if (text == "wait") {
-            sender->WaitForClose(200);   // closes under the outer dispatch loop
+            sender->WaitForClose(200); // closes under the outer dispatch loop
         }
     };
     socket->Deliver(PacketBytes([](TWyrePacketFactory& f) { WriteServerMessage(f, "nested"); }));
@@ -255,10 +262,12 @@ TEST_F(ClientFixture, reentrantHandlersDoNotBreakTheDispatch)
 TEST_F(ClientFixture, handlerErrorsAreRecordedAndConnectionStays)
 {
     FakeSocket* socket = Connect();
-    client.OnServerMessage = [](TCustomWyreBaseConnection*, const std::string&) { throw std::runtime_error("boom"); };
+    client.OnServerMessage = [](TCustomWyreBaseConnection*, const std::string&) {
+        throw std::runtime_error("boom");
+    };
     socket->Deliver(PacketBytes([](TWyrePacketFactory& f) { WriteServerMessage(f, "x"); }));
     EXPECT_EQ(client.HandlerErrorCount(), 1);
     EXPECT_TRUE(client.Active());
 }
 
-}   // namespace
+} // namespace

@@ -18,10 +18,10 @@ public:
 
     // Test side.
     std::string peer = "10.0.0.9";
-    std::vector<uint8_t> inbound;   // bytes the peer sent, not yet received
-    std::vector<uint8_t> sent;      // bytes this side handed over
-    int32_t acceptPerSend = -1;     // at most this many bytes per Send; -1: all
-    bool refuseSend = false;        // Send answers -1
+    std::vector<uint8_t> inbound; // bytes the peer sent, not yet received
+    std::vector<uint8_t> sent;    // bytes this side handed over
+    int32_t acceptPerSend = -1;   // at most this many bytes per Send; -1: all
+    bool refuseSend = false;      // Send answers -1
     bool connected = false;
     bool released = false;
     int closeCount = 0;
@@ -256,8 +256,7 @@ public:
 };
 
 // Wire bytes of one packet built by Write (which writes into a factory).
-template <typename F>
-std::vector<uint8_t> PacketBytes(F write)
+template <typename F> std::vector<uint8_t> PacketBytes(F write)
 {
     TWyrePacketFactory factory;
     write(factory);
@@ -280,7 +279,8 @@ inline std::vector<std::string> DecodeCommands(const std::vector<uint8_t>& bytes
                 const uint8_t command = packet->ReadByte();
                 if (command == cmdAnnounce) {
                     const int32_t id = packet->ReadInteger();
-                    out.push_back("announce " + std::to_string(id) + " " + std::to_string(packet->ReadInteger()));
+                    out.push_back("announce " + std::to_string(id) + " " +
+                                  std::to_string(packet->ReadInteger()));
                 } else if (command == cmdPing) {
                     const int isReply = packet->ReadByte();
                     const int32_t stamp = packet->ReadInteger();

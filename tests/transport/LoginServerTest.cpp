@@ -20,14 +20,21 @@ struct LoginFixture : ::testing::Test {
     void SetUp() override
     {
         server.SetConnectionBandwidthMaximum(0);
-        server.OnLoginVerify = [this](TCustomWyreBaseServer*, TWyreServerConnection*, const std::string& handle,
-                                      const std::string& password, TWyreLoginServerLoginFlag& flag) {
+        server.OnLoginVerify = [this](TCustomWyreBaseServer*, TWyreServerConnection*,
+                                      const std::string& handle, const std::string& password,
+                                      TWyreLoginServerLoginFlag& flag) {
             events.push_back("verify [" + handle + "] [" + password + "]");
             flag = verdict;
         };
-        server.OnLogin = [this](TCustomWyreBaseServer*, TWyreServerConnection*) { events.push_back("login"); };
-        server.OnLoginFail = [this](TCustomWyreBaseServer*, TWyreServerConnection*) { events.push_back("fail"); };
-        server.OnDisconnect = [this](TCustomWyreBaseServer*, TWyreServerConnection*) { events.push_back("disconnect"); };
+        server.OnLogin = [this](TCustomWyreBaseServer*, TWyreServerConnection*) {
+            events.push_back("login");
+        };
+        server.OnLoginFail = [this](TCustomWyreBaseServer*, TWyreServerConnection*) {
+            events.push_back("fail");
+        };
+        server.OnDisconnect = [this](TCustomWyreBaseServer*, TWyreServerConnection*) {
+            events.push_back("disconnect");
+        };
         server.Start();
     }
 
@@ -42,7 +49,8 @@ struct LoginFixture : ::testing::Test {
     }
     void SendLogin(FakeSocket* socket, const std::string& handle, const std::string& password = "")
     {
-        socket->Deliver(PacketBytes([&](TWyrePacketFactory& f) { WriteLogin(f, handle, password); }));
+        socket->Deliver(
+            PacketBytes([&](TWyrePacketFactory& f) { WriteLogin(f, handle, password); }));
         server.ProcessCycle();
     }
     static std::vector<std::string> Received(FakeSocket* socket)
@@ -64,7 +72,9 @@ TEST_F(LoginFixture, refusalsAreCountedUpToTheLimit)
     };
     const std::vector<Case> cases = {
         {1, {"prompt", "msg Login failed."}},
-        {3, {"prompt", "msg Login failed.", "prompt", "msg Login failed.", "prompt", "msg Login failed."}},
+        {3,
+         {"prompt", "msg Login failed.", "prompt", "msg Login failed.", "prompt",
+          "msg Login failed."}},
     };
     verdict = lfRefuse;
     for (const Case& c : cases) {
@@ -76,7 +86,7 @@ TEST_F(LoginFixture, refusalsAreCountedUpToTheLimit)
             EXPECT_EQ(server.ConnectionCount(), 1) << "refusal " << i;
             SendLogin(socket, "Eve");
         }
-        SendLogin(socket, "Eve");   // ignored, or arrives after the close
+        SendLogin(socket, "Eve"); // ignored, or arrives after the close
         server.ProcessCycle();
         EXPECT_EQ(server.ConnectionCount(), 0);
         EXPECT_FALSE(socket->connected);
@@ -103,17 +113,18 @@ TEST_F(LoginFixture, deferredVerdictIsGivenLater)
         events.clear();
         SendLogin(socket, "Ann");
         server.ProcessCycle();
-        EXPECT_EQ(Received(socket), (std::vector<std::string>{"prompt"}));   // no answer yet
+        EXPECT_EQ(Received(socket), (std::vector<std::string>{"prompt"})); // no answer yet
         TWyreServerConnection* connection = server.Connections(server.ConnectionCount() - 1);
         if (c.accept)
             server.AcceptLogin(connection);
         else
             server.RejectLogin(connection);
-        server.AcceptLogin(connection);   // no longer verifying: changes nothing
+        server.AcceptLogin(connection); // no longer verifying: changes nothing
         server.ProcessCycle();
         EXPECT_EQ(Received(socket), c.received);
         EXPECT_EQ(events, c.events);
-        EXPECT_EQ(static_cast<TWyreLoginServerConnection*>(connection)->LoginFailures, c.accept ? 0 : 1);
+        EXPECT_EQ(static_cast<TWyreLoginServerConnection*>(connection)->LoginFailures,
+                  c.accept ? 0 : 1);
         socket->PeerClose();
         server.ProcessCycle();
     }
@@ -162,7 +173,7 @@ TEST_F(LoginFixture, secondLoginNeverListsAConnectionTwice)
     ASSERT_EQ(server.LoggedInCount(), 1);
     EXPECT_EQ(Login(0)->Handle, "Abe");
     verdict = lfRefuse;
-    SendLogin(socket, "Zed");   // refused: no longer logged in
+    SendLogin(socket, "Zed"); // refused: no longer logged in
     EXPECT_EQ(server.LoggedInCount(), 0);
 }
 
@@ -191,18 +202,22 @@ TEST_F(LoginFixture, removalTakesOutExactlyTheDroppedNamesake)
 
 TEST_F(LoginFixture, newAccountRefusalPromptsAgainWithoutCounting)
 {
-    server.OnNewAccountVerify = [](TCustomWyreBaseServer*, TWyreServerConnection*, const std::string&,
-                                   const std::string&, TWyreLoginServerLoginFlag& flag) { flag = lfRefuse; };
+    server.OnNewAccountVerify = [](TCustomWyreBaseServer*, TWyreServerConnection*,
+                                   const std::string&, const std::string&,
+                                   TWyreLoginServerLoginFlag& flag) { flag = lfRefuse; };
     FakeSocket* socket = Announce();
     for (int i = 0; i < 4; ++i) {
-        socket->Deliver(PacketBytes([](TWyrePacketFactory& f) { WriteNewAccount(f, " Neo", "x"); }));
+        socket->Deliver(
+            PacketBytes([](TWyrePacketFactory& f) { WriteNewAccount(f, " Neo", "x"); }));
         server.ProcessCycle();
     }
     server.ProcessCycle();
     EXPECT_EQ(server.ConnectionCount(), 1);
     const auto received = Received(socket);
-    EXPECT_EQ(std::count(received.begin(), received.end(), "msg New account 'Neo' could not be created."), 4);
+    EXPECT_EQ(
+        std::count(received.begin(), received.end(), "msg New account 'Neo' could not be created."),
+        4);
     EXPECT_EQ(std::count(received.begin(), received.end(), "prompt"), 5);
 }
 
-}   // namespace
+} // namespace

@@ -11,17 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "FakeWyreNetwork.h" // PacketBytes
 #include "transport/WyreConnection.h"
 #include "transport/WyreLoginServer.h"
-#include "FakeWyreNetwork.h"   // PacketBytes
 
 namespace {
 
 constexpr uint8_t cmdEcho = 0x60;
 
 // Runs the Qt event loop until done() or timeoutMs; returns done().
-template <typename F>
-bool RunUntil(F done, int timeoutMs = 5000)
+template <typename F> bool RunUntil(F done, int timeoutMs = 5000)
 {
     QElapsedTimer clock;
     clock.start();
@@ -38,7 +37,7 @@ struct LoopbackFixture : ::testing::Test {
 
     void SetUp() override
     {
-        server.SetServerPort(0);   // any free port
+        server.SetServerPort(0); // any free port
         server.SetID(77);
         server.SetServerUpdateInterval(10);
         server.OnLogin = [this](TCustomWyreBaseServer*, TWyreServerConnection* c) {
@@ -55,14 +54,23 @@ struct LoopbackFixture : ::testing::Test {
         client.SetHostPort(server.ListeningPort());
         client.SetServerID(77);
         client.OnOpen = [this](TCustomWyreBaseConnection*) { clientEvents.push_back("open"); };
-        client.OnConnect = [this](TCustomWyreBaseConnection*) { clientEvents.push_back("connect"); };
-        client.OnAnnounce = [this](TCustomWyreBaseConnection*) { clientEvents.push_back("announce"); };
-        client.OnLoginPrompt = [this](TCustomWyreBaseConnection*, std::string& handle, std::string&, bool&) {
+        client.OnConnect = [this](TCustomWyreBaseConnection*) {
+            clientEvents.push_back("connect");
+        };
+        client.OnAnnounce = [this](TCustomWyreBaseConnection*) {
+            clientEvents.push_back("announce");
+        };
+        client.OnLoginPrompt = [this](TCustomWyreBaseConnection*, std::string& handle, std::string&,
+                                      bool&) {
             clientEvents.push_back("prompt");
             handle = "Alice";
         };
-        client.OnLoginComplete = [this](TCustomWyreBaseConnection*) { clientEvents.push_back("complete"); };
-        client.OnDisconnect = [this](TCustomWyreBaseConnection*) { clientEvents.push_back("disconnect"); };
+        client.OnLoginComplete = [this](TCustomWyreBaseConnection*) {
+            clientEvents.push_back("complete");
+        };
+        client.OnDisconnect = [this](TCustomWyreBaseConnection*) {
+            clientEvents.push_back("disconnect");
+        };
         client.OnClose = [this](TCustomWyreBaseConnection*) { clientEvents.push_back("close"); };
     }
 
@@ -79,7 +87,8 @@ TEST_F(LoopbackFixture, clientLogsInAndExchangesCommands)
     client.Open();
     ASSERT_TRUE(RunUntil([&] { return server.LoggedInCount() == 1; }));
     ASSERT_TRUE(RunUntil([&] { return clientEvents.size() >= 5; }));
-    EXPECT_EQ(clientEvents, (std::vector<std::string>{"open", "connect", "announce", "prompt", "complete"}));
+    EXPECT_EQ(clientEvents,
+              (std::vector<std::string>{"open", "connect", "announce", "prompt", "complete"}));
     EXPECT_EQ(server.LoggedInConnection(0)->Handle, "Alice");
     EXPECT_EQ(server.LoggedInConnection(0)->RemoteAddress, "127.0.0.1");
 
@@ -94,7 +103,8 @@ TEST_F(LoopbackFixture, clientLogsInAndExchangesCommands)
         handled = true;
     };
     std::string echoed;
-    client.OnHandleCommand = [&](TCustomWyreBaseConnection*, uint8_t command, TWyrePacket* packet, bool& handled) {
+    client.OnHandleCommand = [&](TCustomWyreBaseConnection*, uint8_t command, TWyrePacket* packet,
+                                 bool& handled) {
         if (command == cmdEcho) {
             echoed = packet->ReadString();
             handled = true;
@@ -108,7 +118,9 @@ TEST_F(LoopbackFixture, clientLogsInAndExchangesCommands)
 
     // Stopping the server: the client hears the goodbye, then the disconnect.
     std::vector<std::string> messages;
-    client.OnServerMessage = [&](TCustomWyreBaseConnection*, const std::string& text) { messages.push_back(text); };
+    client.OnServerMessage = [&](TCustomWyreBaseConnection*, const std::string& text) {
+        messages.push_back(text);
+    };
     server.Stop();
     server.WaitForStop(5000);
     EXPECT_FALSE(server.ServerActive());
@@ -123,22 +135,24 @@ TEST_F(LoopbackFixture, clientLogsInAndExchangesCommands)
 TEST_F(LoopbackFixture, burstArrivesIntactAtSlowReader)
 {
     server.SetConnectionBandwidthMaximum(0);
-    server.SetConnectionPingTimeOut(1000000);   // this peer never answers pings
+    server.SetConnectionPingTimeOut(1000000); // this peer never answers pings
     QTcpSocket peer;
     peer.setReadBufferSize(2048);
     peer.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
     peer.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(server.ListeningPort()));
     ASSERT_TRUE(peer.waitForConnected(5000));
     const auto announce = PacketBytes([](TWyrePacketFactory& f) { WriteAnnounce(f, 77, 0); });
-    peer.write(reinterpret_cast<const char*>(announce.data()), static_cast<qint64>(announce.size()));
-    ASSERT_TRUE(RunUntil([&] { return server.ConnectionCount() == 1 && server.Connections(0)->State == scActive; }));
+    peer.write(reinterpret_cast<const char*>(announce.data()),
+               static_cast<qint64>(announce.size()));
+    ASSERT_TRUE(RunUntil(
+        [&] { return server.ConnectionCount() == 1 && server.Connections(0)->State == scActive; }));
 
     TWyreServerConnection* connection = server.Connections(0);
-    constexpr int Packets = 600;   // about 600 KB: far above the socket's 64-KiB send bound
+    constexpr int Packets = 600; // about 600 KB: far above the socket's 64-KiB send bound
     std::string filler(1000, 'x');
     uint32_t seed = 12345;
     for (int i = 0; i < Packets; ++i) {
-        for (char& c : filler) {   // incompressible, no zero bytes
+        for (char& c : filler) { // incompressible, no zero bytes
             seed = seed * 1664525u + 1013904223u;
             c = static_cast<char>(1 + (seed >> 24) % 255);
         }
@@ -158,7 +172,7 @@ TEST_F(LoopbackFixture, burstArrivesIntactAtSlowReader)
         if (server.ConnectionCount() == 1)
             mostQueued = std::max(mostQueued, server.Connections(0)->QueuedBytes());
         char chunk[1024];
-        const qint64 n = peer.read(chunk, sizeof chunk);   // at most 1 KiB per turn
+        const qint64 n = peer.read(chunk, sizeof chunk); // at most 1 KiB per turn
         if (n > 0)
             reader.AddData(reinterpret_cast<const uint8_t*>(chunk), static_cast<int32_t>(n));
         while (std::unique_ptr<TWyrePacket> packet = reader.NextPacket()) {
@@ -179,8 +193,8 @@ TEST_F(LoopbackFixture, burstArrivesIntactAtSlowReader)
     ASSERT_EQ(received.size(), static_cast<size_t>(Packets));
     for (int i = 0; i < Packets; ++i)
         ASSERT_EQ(received[static_cast<size_t>(i)], i);
-    EXPECT_GT(mostQueued, 0);   // the host really had to hold packets back
+    EXPECT_GT(mostQueued, 0); // the host really had to hold packets back
     EXPECT_EQ(server.ConnectionCount(), 1);
 }
 
-}   // namespace
+} // namespace

@@ -22,8 +22,12 @@ struct ServerFixture : ::testing::Test {
     void SetUp() override
     {
         server.SetID(ServerId);
-        server.OnAnnounce = [this](TCustomWyreBaseServer*, TWyreServerConnection*) { events.push_back("announce"); };
-        server.OnDisconnect = [this](TCustomWyreBaseServer*, TWyreServerConnection*) { events.push_back("disconnect"); };
+        server.OnAnnounce = [this](TCustomWyreBaseServer*, TWyreServerConnection*) {
+            events.push_back("announce");
+        };
+        server.OnDisconnect = [this](TCustomWyreBaseServer*, TWyreServerConnection*) {
+            events.push_back("disconnect");
+        };
         server.OnShutdown = [this](TCustomWyreBaseServer*) { events.push_back("shutdown"); };
         server.OnStartup = [this](TCustomWyreBaseServer*) { events.push_back("startup"); };
         server.Start();
@@ -35,11 +39,15 @@ struct ServerFixture : ::testing::Test {
     {
         FakeSocket* socket = net.Accept();
         if (announce)
-            socket->Deliver(PacketBytes([](TWyrePacketFactory& f) { WriteAnnounce(f, ServerId, 3); }));
+            socket->Deliver(
+                PacketBytes([](TWyrePacketFactory& f) { WriteAnnounce(f, ServerId, 3); }));
         server.ProcessCycle();
         return socket;
     }
-    TWyreServerConnection* Only() { return server.ConnectionCount() == 1 ? server.Connections(0) : nullptr; }
+    TWyreServerConnection* Only()
+    {
+        return server.ConnectionCount() == 1 ? server.Connections(0) : nullptr;
+    }
 };
 
 TEST_F(ServerFixture, pingsInFirstCycleThenEvery601CyclesWhenAnswered)
@@ -83,7 +91,7 @@ TEST_F(ServerFixture, bandwidthAllowanceCarriesDebtAcrossCycles)
         SCOPED_TRACE(c.maximum);
         server.SetConnectionBandwidthMaximum(0);
         FakeSocket* socket = Join();
-        server.ProcessCycle();   // the first ping leaves freely
+        server.ProcessCycle(); // the first ping leaves freely
         TWyreServerConnection* connection = server.Connections(server.ConnectionCount() - 1);
         const int32_t before = connection->BytesSent;
         server.SetConnectionBandwidthMaximum(c.maximum);
@@ -128,7 +136,7 @@ TEST_F(ServerFixture, announceRules)
         const char* name;
         std::vector<uint8_t> bytes;
         bool announced, dropped;
-        std::vector<int> offered, unhandled;   // command bytes seen by the two events
+        std::vector<int> offered, unhandled; // command bytes seen by the two events
     };
     const auto announce = [](uint32_t id) {
         return PacketBytes([id](TWyrePacketFactory& f) { WriteAnnounce(f, id, 3); });
@@ -142,16 +150,28 @@ TEST_F(ServerFixture, announceRules)
         {"right id", announce(ServerId), true, false, {}, {}},
         {"wrong id", announce(ServerId + 1), false, true, {}, {}},
         {"second announce", concat(announce(ServerId), announce(ServerId)), true, true, {0}, {}},
-        {"command before announce", concat(appCommand, announce(ServerId)), true, false, {}, {0x40}},
-        {"command after announce", concat(announce(ServerId), appCommand), true, false, {0x40}, {0x40}},
+        {"command before announce",
+         concat(appCommand, announce(ServerId)),
+         true,
+         false,
+         {},
+         {0x40}},
+        {"command after announce",
+         concat(announce(ServerId), appCommand),
+         true,
+         false,
+         {0x40},
+         {0x40}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         events.clear();
         std::vector<int> offered, unhandled;
-        server.OnHandleCommand = [&](TCustomWyreBaseServer*, TWyreServerConnection*, uint8_t command,
-                                     TWyrePacket*, bool&) { offered.push_back(command); };
-        server.OnUnhandledCommand = [&](TCustomWyreBaseServer*, TWyreServerConnection*, uint8_t command,
+        server.OnHandleCommand = [&](TCustomWyreBaseServer*, TWyreServerConnection*,
+                                     uint8_t command, TWyrePacket*,
+                                     bool&) { offered.push_back(command); };
+        server.OnUnhandledCommand = [&](TCustomWyreBaseServer*, TWyreServerConnection*,
+                                        uint8_t command,
                                         TWyrePacket*) { unhandled.push_back(command); };
         FakeSocket* socket = Join(false);
         socket->Deliver(c.bytes);
@@ -161,7 +181,7 @@ TEST_F(ServerFixture, announceRules)
         EXPECT_EQ(offered, c.offered);
         EXPECT_EQ(unhandled, c.unhandled);
         if (c.dropped) {
-            EXPECT_FALSE(socket->connected);   // dropped without a message
+            EXPECT_FALSE(socket->connected); // dropped without a message
         }
         socket->PeerClose();
         server.ProcessCycle();
@@ -209,8 +229,8 @@ TEST_F(ServerFixture, adminCommandsNeedValidation)
             server.Start();
         server.OnValidateAdminCommand = nullptr;
         if (c.validator)
-            server.OnValidateAdminCommand = [](TCustomWyreBaseServer*, TWyreServerConnection*, uint8_t,
-                                               bool& isValid) { isValid = true; };
+            server.OnValidateAdminCommand = [](TCustomWyreBaseServer*, TWyreServerConnection*,
+                                               uint8_t, bool& isValid) { isValid = true; };
         Join();
         FakeSocket* admin = Join();
         events.clear();
@@ -228,7 +248,7 @@ TEST_F(ServerFixture, adminCommandsNeedValidation)
         } else {
             EXPECT_EQ(server.ConnectionCount(), 2);
         }
-        server.SetServerPort(server.ServerPort() + 1);   // drops everything without events
+        server.SetServerPort(server.ServerPort() + 1); // drops everything without events
     }
 }
 
@@ -236,19 +256,20 @@ TEST_F(ServerFixture, partlyTakenPacketIsFinishedBeforeTheNextAndCountedWhenComp
 {
     server.SetConnectionBandwidthMaximum(0);
     FakeSocket* socket = Join();
-    server.ProcessCycle();   // first ping out
+    server.ProcessCycle(); // first ping out
     TWyreServerConnection* connection = Only();
     socket->sent.clear();
     socket->acceptPerSend = 7;
     WriteServerMessage(*connection->Factory, "first message");
-    server.ProcessCycle();   // queues packet 1, 7 bytes out
-    const int32_t firstSize = 4 + 1 + 14;   // header, command, text and its zero
+    server.ProcessCycle();                // queues packet 1, 7 bytes out
+    const int32_t firstSize = 4 + 1 + 14; // header, command, text and its zero
     ASSERT_EQ(socket->sent.size(), 7u);
-    EXPECT_EQ(connection->BytesSent, 10);   // only the earlier ping counts yet
+    EXPECT_EQ(connection->BytesSent, 10); // only the earlier ping counts yet
     WriteServerMessage(*connection->Factory, "second");
     for (int i = 0; i < 10; ++i)
         server.ProcessCycle();
-    EXPECT_EQ(DecodeCommands(socket->sent), (std::vector<std::string>{"msg first message", "msg second"}));
+    EXPECT_EQ(DecodeCommands(socket->sent),
+              (std::vector<std::string>{"msg first message", "msg second"}));
     EXPECT_EQ(connection->BytesSent, 10 + firstSize + (4 + 1 + 7));
     EXPECT_EQ(connection->QueuedBytes(), 0);
 }
@@ -301,9 +322,11 @@ TEST_F(ServerFixture, refusesConnectionsBeyondTheCap)
 TEST_F(ServerFixture, connectionsReleasedBySettingsRaiseNoEventsAndAreNeverProcessed)
 {
     Join();
-    FakeSocket* pending = net.Accept();   // accepted, not yet in play
+    FakeSocket* pending = net.Accept(); // accepted, not yet in play
     int processed = 0;
-    server.OnProcessConnection = [&](TCustomWyreBaseServer*, TWyreServerConnection*) { ++processed; };
+    server.OnProcessConnection = [&](TCustomWyreBaseServer*, TWyreServerConnection*) {
+        ++processed;
+    };
     events.clear();
     server.SetServerPort(5000);
     EXPECT_TRUE(pending->released);
@@ -324,16 +347,18 @@ TEST_F(ServerFixture, handlerThatDropsItsOwnConnectionStopsTheDispatch)
         bool disconnectEvent;
     };
     const std::vector<Case> cases = {
-        {"settings re-applied", [](TCustomWyreBaseServer& s, FakeSocket*) { s.SetServerPort(s.ServerPort() + 1); }, false},
-        {"peer closes in nested loop", [](TCustomWyreBaseServer&, FakeSocket* so) { so->PeerClose(); }, true},
+        {"settings re-applied",
+         [](TCustomWyreBaseServer& s, FakeSocket*) { s.SetServerPort(s.ServerPort() + 1); }, false},
+        {"peer closes in nested loop",
+         [](TCustomWyreBaseServer&, FakeSocket* so) { so->PeerClose(); }, true},
         {"socket error", [](TCustomWyreBaseServer&, FakeSocket* so) { so->FailWithError(); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FakeSocket* socket = Join();
         int offered = 0;
-        server.OnHandleCommand = [&](TCustomWyreBaseServer*, TWyreServerConnection* connection, uint8_t,
-                                     TWyrePacket*, bool& handled) {
+        server.OnHandleCommand = [&](TCustomWyreBaseServer*, TWyreServerConnection* connection,
+                                     uint8_t, TWyrePacket*, bool& handled) {
             ++offered;
             handled = true;
             c.act(server, socket);
@@ -358,9 +383,9 @@ TEST_F(ServerFixture, handlerThatDropsItsOwnConnectionStopsTheDispatch)
 TEST_F(ServerFixture, handlerErrorsAreRecordedAndCyclesGoOn)
 {
     FakeSocket* socket = Join();
-    server.OnHandleCommand = [](TCustomWyreBaseServer*, TWyreServerConnection*, uint8_t, TWyrePacket*, bool&) {
-        throw std::runtime_error("handler failed");
-    };
+    server.OnHandleCommand = [](TCustomWyreBaseServer*, TWyreServerConnection*, uint8_t,
+                                TWyrePacket*,
+                                bool&) { throw std::runtime_error("handler failed"); };
     socket->Deliver(PacketBytes([](TWyrePacketFactory& f) { f.WriteNumber(0x40, 1); }));
     server.ProcessCycle();
     EXPECT_EQ(server.HandlerErrorCount(), 1);
@@ -374,7 +399,8 @@ TEST_F(ServerFixture, packetThatRunsOutRaisesPacketErrorAndKeepsConnection)
 {
     FakeSocket* socket = Join();
     int errors = 0;
-    server.OnPacketError = [&](TCustomWyreBaseServer*, TWyreServerConnection*, TWyrePacket*, const std::string& text) {
+    server.OnPacketError = [&](TCustomWyreBaseServer*, TWyreServerConnection*, TWyrePacket*,
+                               const std::string& text) {
         ++errors;
         EXPECT_EQ(text, "");
     };
@@ -406,4 +432,4 @@ TEST_F(ServerFixture, waitForStopRunsTheLoopUntilCyclesEnd)
     EXPECT_LT(net.now, 1000u + 1000u);
 }
 
-}   // namespace
+} // namespace
