@@ -1,0 +1,254 @@
+#include "app/DedicatedHost.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <cstdio>
+#include <unistd.h>
+
+#include "game/ScrivServer.h"
+#include "room/Halvo7Global.h"
+#include "transport/WyrePacket.h"
+#include "util/Random.h"
+
+namespace {
+
+bool ParseNumber(const std::string& text, long long low, long long high, long long& value)
+{
+    if (text.empty() || text.size() > 10)
+        return false;
+    for (char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    value = std::stoll(text);
+    return value >= low && value <= high;
+}
+
+void PrintLine(const std::string& prefix, const std::string& text)
+{
+    std::fwrite(prefix.data(), 1, prefix.size(), stdout);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+std::string DedicatedHostUsage()
+{
+    return "Usage: scrivel-server [options]\n"
+           "  --port N      TCP port to host on (default 7772)\n"
+           "  --bots N      add N bot players (0-5) at start\n"
+           "  --cycle-ms N  server processing-cycle interval in ms (default 100)\n"
+           "  --games N     play N games once the bots have joined, then exit\n"
+           "  --seed N      seed the random generator (default: from the clock)\n"
+           "  --help        show this text\n"
+           "Console commands (stdin): start, end, bot, watch NAME, leave NAME, say TEXT, quit\n";
+}
+
+std::string ParseDedicatedHostArguments(const std::vector<std::string>& Arguments,
+                                        TDedicatedHostOptions& Options, bool& Help)
+{
+    Help = false;
+    for (size_t i = 0; i < Arguments.size(); ++i) {
+        const std::string& a = Arguments[i];
+        if (a == "--help" || a == "-h") {
+            Help = true;
+            return {};
+        }
+        struct TNumeric {
+            const char* name;
+            long long low, high;
+        };
+        static const TNumeric numerics[] = {{"--port", 0, 65535},
+                                            {"--bots", 0, 5},
+                                            {"--cycle-ms", 1, 60000},
+                                            {"--games", 1, 1000000},
+                                            {"--seed", 0, 4294967295LL}};
+        const TNumeric* option = nullptr;
+        for (const TNumeric& n : numerics)
+            if (a == n.name)
+                option = &n;
+        if (!option)
+            return "unknown option: " + a;
+        if (i + 1 >= Arguments.size())
+            return std::string(option->name) + " needs a value";
+        long long value = 0;
+        const std::string& v = Arguments[++i];
+        if (!ParseNumber(v, option->low, option->high, value))
+            return std::string(option->name) + ": expected a number from " +
+                   std::to_string(option->low) + " to " + std::to_string(option->high) +
+                   ", got \"" + v + "\"";
+        if (a == "--port")
+            Options.Port = static_cast<int32_t>(value);
+        else if (a == "--bots")
+            Options.Bots = static_cast<int>(value);
+        else if (a == "--cycle-ms")
+            Options.CycleMs = static_cast<uint32_t>(value);
+        else if (a == "--games")
+            Options.Games = static_cast<int>(value);
+        else {
+            Options.HasSeed = true;
+            Options.Seed = static_cast<uint32_t>(value);
+        }
+    }
+    return {};
+}
+
+TDedicatedHost::TDedicatedHost(const TDedicatedHostOptions& Options)
+    : options_(Options), session_(this)
+{
+    words_.LoadFolder(QCoreApplication::applicationDirPath().toStdString());
+}
+
+TDedicatedHost::~TDedicatedHost()
+{
+    session_.Close();
+}
+
+bool TDedicatedHost::Start()
+{
+    SeedRandom(options_.HasSeed ? options_.Seed
+                                : static_cast<uint32_t>(QDateTime::currentMSecsSinceEpoch()));
+    ProductName = "Scrivel";
+    TScrivHostOptions host;
+    host.Port = options_.Port;
+    host.CycleMs = options_.CycleMs;
+    host.Address = "127.0.0.1";
+    host.LocalPlayer = false;
+    if (!session_.Start(host)) {
+        std::fprintf(stderr, "scrivel-server: cannot listen on port %d\n", options_.Port);
+        return false;
+    }
+    for (int i = 0; i < options_.Bots; ++i)
+        session_.AddBotPlayer();
+
+    input_ = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
+    connect(input_, &QSocketNotifier::activated, this, [this] { ReadInput(); });
+    tick_ = new QTimer(this);
+    connect(tick_, &QTimer::timeout, this, [this] { Tick(); });
+    tick_->start(10);
+    return true;
+}
+
+void TDedicatedHost::AddHostLogLine(const std::string& Text)
+{
+    std::string line = Text;
+    const std::string tag = "<TIME/>";
+    const std::string now = QTime::currentTime().toString(QStringLiteral("hh:mm:ss")).toStdString();
+    for (size_t at = line.find(tag); at != std::string::npos; at = line.find(tag, at + now.size()))
+        line.replace(at, tag.size(), now);
+    PrintLine("log: ", line);
+}
+
+void TDedicatedHost::AddChatLine(const std::string& Text, TColour)
+{
+    PrintLine("chat: ", Text);
+}
+
+void TDedicatedHost::ShowMessage(const std::string& Text)
+{
+    PrintLine("chat: ", Text);
+}
+
+void TDedicatedHost::ReadInput()
+{
+    char buffer[4096];
+    const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n <= 0) {
+        // End of input: a host playing a set number of games goes on; otherwise it stops.
+        input_->setEnabled(false);
+        if (options_.Games == 0)
+            Quit(0);
+        return;
+    }
+    pending_.append(buffer, static_cast<size_t>(n));
+    size_t end;
+    while ((end = pending_.find('\n')) != std::string::npos) {
+        std::string line = pending_.substr(0, end);
+        pending_.erase(0, end + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        Command(line);
+        if (quitting_)
+            return;
+    }
+    if (pending_.size() > 65536)
+        pending_.clear(); // an endless line is dropped, not stored
+}
+
+void TDedicatedHost::Command(const std::string& Line)
+{
+    TScrivServerObject* server = session_.Server();
+    const size_t space = Line.find(' ');
+    const std::string word = Line.substr(0, space);
+    const std::string rest = space == std::string::npos ? std::string() : Line.substr(space + 1);
+    if (word.empty() || !server)
+        return;
+    if (word == "start") {
+        session_.StartNewGame(false);
+        running_ = true;
+    } else if (word == "end") {
+        session_.EndGame();
+        running_ = false;
+    } else if (word == "bot") {
+        session_.AddBotPlayer();
+    } else if ((word == "watch" || word == "leave") && !rest.empty()) {
+        if (!server->FindPlayerByName(rest)) {
+            PrintLine("chat: ", "No player named " + rest + ".");
+            return;
+        }
+        // The same order the host player gives over the network, read from a packet body.
+        std::string body = rest;
+        body.push_back('\0');
+        TWyrePacket packet(reinterpret_cast<const uint8_t*>(body.data()),
+                           static_cast<int32_t>(body.size()));
+        if (word == "watch")
+            server->HandleForceWatch(&packet);
+        else
+            server->HandleForceLeave(&packet);
+    } else if (word == "say" && !rest.empty()) {
+        ServerForm()->GameServer->BroadcastServerMessage(rest);
+        PrintLine("chat: ", rest);
+    } else if (word == "quit") {
+        Quit(0);
+    } else {
+        PrintLine("chat: ", "Unknown command: " + Line);
+    }
+}
+
+void TDedicatedHost::Tick()
+{
+    TScrivServerObject* server = session_.Server();
+    if (!server || quitting_ || options_.Games == 0)
+        return;
+    if (server->GameState == gsOver && running_) {
+        running_ = false;
+        if (++gamesDone_ >= options_.Games) {
+            Quit(0);
+            return;
+        }
+    }
+    // The first game waits for the --bots bots; later games start as soon as one is over.
+    if (!running_ && server->GameState != gsPlaying && gamesDone_ < options_.Games &&
+        server->PlayingCount() >= std::max(options_.Bots, 1) &&
+        (gamesDone_ > 0 || server->GameState == gsIdle)) {
+        session_.StartNewGame(false);
+        running_ = server->GameState == gsPlaying;
+    }
+}
+
+void TDedicatedHost::Quit(int Status)
+{
+    if (quitting_)
+        return;
+    quitting_ = true;
+    if (tick_)
+        tick_->stop();
+    if (input_)
+        input_->setEnabled(false);
+    session_.Close(); // bots, then the server: clients hear "Server is shutting down."
+    QCoreApplication::exit(Status);
+}

@@ -1,0 +1,72 @@
+#pragma once
+// TDedicatedHost: the game host without a window or a local player (the scrivel-server
+// program). Runs a host session on a port, adds bots, optionally plays a number of games by
+// itself, prints every status line as "chat: ..." and every game log line as "log: ..." on
+// stdout (flushed at once), and obeys console commands read from stdin without blocking the
+// event loop. Nobody can give admin orders over the network (HostName stays empty); the
+// console's watch/leave commands call the room server's force operations directly.
+//
+// Threads: main thread only. Needs a QCoreApplication.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QObject>
+
+#include "game/ScrivHostSession.h"
+#include "game/ScrivView.h"
+#include "game/WordCheck.h"
+
+class QSocketNotifier;
+class QTimer;
+
+struct TDedicatedHostOptions {
+    int32_t Port = 7772;
+    int Bots = 0;        // 0..5
+    uint32_t CycleMs = 100;
+    int Games = 0;       // 0 = do not start games by itself
+    bool HasSeed = false;
+    uint32_t Seed = 0;
+};
+
+// Parses the arguments (without the program's path). Returns "" and fills Options, or the
+// error text; Help is set for --help.
+std::string ParseDedicatedHostArguments(const std::vector<std::string>& Arguments,
+                                        TDedicatedHostOptions& Options, bool& Help);
+// The --help text.
+std::string DedicatedHostUsage();
+
+class TDedicatedHost : public QObject, public IScrivView {
+public:
+    explicit TDedicatedHost(const TDedicatedHostOptions& Options);
+    ~TDedicatedHost() override;
+
+    // Starts the server and the bots; false (with a message on stderr) when the port cannot
+    // be listened on.
+    bool Start();
+    // Runs one console command line.
+    void Command(const std::string& Line);
+
+    // IScrivView
+    IWordCheck* WordCheck() override { return &words_; }
+    void AddHostLogLine(const std::string& Text) override;
+    bool HasServerObject() const override { return true; }
+    void AddChatLine(const std::string& Text, TColour Colour) override;
+    void ShowMessage(const std::string& Text) override;
+
+private:
+    void ReadInput();
+    void Tick();
+    void Quit(int Status);
+
+    TDedicatedHostOptions options_;
+    TDictionaryWordCheck words_;
+    TScrivHostSession session_;
+    QSocketNotifier* input_ = nullptr;
+    QTimer* tick_ = nullptr;
+    std::string pending_;
+    bool running_ = false;  // this host started the current auto-played game
+    int gamesDone_ = 0;
+    bool quitting_ = false;
+};
