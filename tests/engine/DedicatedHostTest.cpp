@@ -1,0 +1,94 @@
+// The dedicated host as a real process.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTcpServer>
+
+#include <string>
+
+namespace {
+
+QString ServerPath()
+{
+    return QString::fromLatin1(SCRIVEL_SERVER_PATH);
+}
+
+int FreePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+QStringList Args(std::initializer_list<std::string> args)
+{
+    QStringList list;
+    for (const std::string& a : args)
+        list << QString::fromLatin1(a.c_str());
+    return list;
+}
+
+TEST(DedicatedHost, playsTheAskedNumberOfGamesAndExits)
+{
+    QProcess p;
+    p.start(ServerPath(), Args({"--bots", "5", "--games", "1", "--cycle-ms", "1", "--seed", "1",
+                                "--port", std::to_string(FreePort())}));
+    ASSERT_TRUE(p.waitForStarted());
+    p.closeWriteChannel(); // end of input does not stop a host started with --games
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    const std::string out = p.readAllStandardOutput().toStdString();
+    EXPECT_NE(out.find("chat: Multi-player Scrivel running.\n"), std::string::npos);
+    EXPECT_NE(out.find("log: Game Started: "), std::string::npos);
+    EXPECT_NE(out.find(" forbids the letter: "), std::string::npos);
+    EXPECT_NE(out.find("log: -----\n"), std::string::npos);
+    EXPECT_NE(out.find(" SCORE: "), std::string::npos);
+    EXPECT_NE(out.find("log: Winner"), std::string::npos);
+    EXPECT_NE(out.find("log: Game Over: "), std::string::npos);
+    EXPECT_EQ(out.find("<TIME/>"), std::string::npos) << "the time is filled in";
+}
+
+TEST(DedicatedHost, refusesBadOptionsWithStatusTwo)
+{
+    const char* cases[][2] = {{"--bogus", ""}, {"--port", "x"}, {"--bots", "6"},
+                              {"--cycle-ms", "0"}, {"--games", ""}};
+    for (const auto& c : cases) {
+        QProcess p;
+        QStringList args = Args({c[0]});
+        if (*c[1])
+            args << QString::fromLatin1(c[1]);
+        p.start(ServerPath(), args);
+        ASSERT_TRUE(p.waitForFinished(10000)) << c[0];
+        EXPECT_EQ(p.exitCode(), 2) << c[0] << " " << c[1];
+        EXPECT_FALSE(p.readAllStandardError().isEmpty()) << c[0];
+    }
+}
+
+TEST(DedicatedHost, obeysConsoleCommandsAndQuits)
+{
+    QProcess p;
+    p.start(ServerPath(), Args({"--cycle-ms", "5", "--seed", "2", "--port",
+                                std::to_string(FreePort())}));
+    ASSERT_TRUE(p.waitForStarted());
+    p.write("bot\nsay hello all\n");
+    // "start" never waits for bots: until the bot has logged in, a started game has nobody to
+    // play and ends at once. Start again until the bot plays, then end the game and quit.
+    std::string out;
+    for (int i = 0; i < 40 && out.find(" gives the letter: ") == std::string::npos; ++i) {
+        if (i % 5 == 0)
+            p.write("start\n");
+        p.waitForReadyRead(100);
+        out += p.readAllStandardOutput().toStdString();
+    }
+    p.write("end\nquit\n");
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 0);
+    out += p.readAllStandardOutput().toStdString();
+    EXPECT_NE(out.find("chat: hello all\n"), std::string::npos);
+    EXPECT_NE(out.find(" gives the letter: "), std::string::npos) << out;
+    EXPECT_NE(out.find("log: Game Aborted: "), std::string::npos) << out;
+    EXPECT_NE(out.find("chat: Scrivel shutdown.\n"), std::string::npos) << out;
+}
+
+} // namespace
