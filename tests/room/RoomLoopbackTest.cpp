@@ -299,6 +299,12 @@ TEST_F(RoomLoopback, connectionWithoutLoginChatsUnnamedAndOwnsNoPlayer)
     EXPECT_EQ(server->GameDataFrom, std::vector<std::string>{"<none>|QLPG"});
     EXPECT_TRUE(raw.Chats.empty()); // not on the roster
     EXPECT_EQ(Roster(), std::vector<std::string>{"Ann"});
+
+    // A command cut short is reported and the rest of its packet dropped.
+    raw.Factory().WriteNumber(cmdChat, 1);
+    raw.Factory().WriteString("short");
+    raw.Send();
+    EXPECT_TRUE(WaitUntil([&] { return server->WasShown("Server packet error: ."); }));
 }
 
 TEST_F(RoomLoopback, refusedLoginsCarryTheirReasons)
