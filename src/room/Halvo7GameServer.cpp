@@ -41,8 +41,12 @@ void THalvo7ServerObject::PlayerFlagsChanged(TWyreServerConnection* Connection)
     THalvo7ServerPlayer* player = FindPlayer(Connection);
     if (!player)
         return;
-    if (player->IsWatching())
-        DropFromGame(player);
+    // Only a player who now watches has left the running game. A request that leaves a
+    // player playing (mask 0, or asking to play while playing) must neither end his turn nor
+    // count him out of the game.
+    if (!player->IsWatching())
+        return;
+    DropFromGame(player);
     CheckAfterDrop(player);
 }
 

@@ -458,6 +458,34 @@ TEST_F(RoomLoopback, currentPlayerWatchingHandsTheTurnToTheFirstPlayer)
     EXPECT_EQ(server->Dropped, std::vector<std::string>{"Bob"});
 }
 
+TEST_F(RoomLoopback, flagsRequestThatKeepsAPlayerPlayingNeitherEndsHisTurnNorAbortsTheGame)
+{
+    struct Case {
+        const char* name;
+        int32_t mask;
+        int32_t value;
+    };
+    for (const Case& c : {Case{"mask 0", 0, 1}, Case{"play while playing", 1, 0}}) {
+        SCOPED_TRACE(c.name);
+        TRecordingClient* ann = JoinPlayer("Ann");
+        server->StartGame();
+        ASSERT_EQ(server->CurrentPlayer, server->FindPlayerByName("Ann"));
+        server->Turns.clear();
+        ann->Events.clear();
+        TClientForm* annForm = FormOf(ann);
+        WritePlayerFlags(*annForm->GameConnection->Factory(), c.mask, c.value);
+        annForm->GameConnection->SendPacket();
+        ASSERT_TRUE(WaitUntil([&] { return c.mask == 0 || ann->HasEvent("OwnFlagsChanged 0"); }));
+        Pump(50);
+        EXPECT_EQ(server->GameState, gsPlaying);
+        EXPECT_TRUE(server->Turns.empty());
+        EXPECT_EQ(server->CurrentPlayer, server->FindPlayerByName("Ann"));
+        annForm->Leave(1000);
+        ASSERT_TRUE(WaitUntil([&] { return server->Players.Count() == 0; }));
+        server->EndGame();
+    }
+}
+
 TEST_F(RoomLoopback, onlyPlayerWatchingEndsTheGame)
 {
     TRecordingClient* ann = JoinPlayer("Ann");
