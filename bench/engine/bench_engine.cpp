@@ -35,7 +35,8 @@ double ResidentMiB()
     std::ifstream statm("/proc/self/statm");
     long size = 0, resident = 0;
     statm >> size >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
+           (1024.0 * 1024.0);
 }
 
 class TBenchView : public IScrivView {
@@ -61,7 +62,8 @@ struct TBotHost {
         ok = session.Start(o);
         for (int i = 0; i < 5 && ok; ++i)
             session.AddBotPlayer();
-        ok = ok && ProcessEventsUntil([this] { return session.Server()->PlayingCount() == 5; }, 20000);
+        ok = ok &&
+             ProcessEventsUntil([this] { return session.Server()->PlayingCount() == 5; }, 20000);
     }
     ~TBotHost()
     {
@@ -90,8 +92,9 @@ void BM_BotDecision(benchmark::State& state)
         const TBotContext ctx{&grid, 'X', words};
         for (int k = 0; k < 24; ++k) {
             char letter = 0;
-            TBotCell cell = k % 5 == 0 ? plan.ChooseLetter(ctx, letter)
-                                       : plan.PlaceLetter(ctx, letter = TBotPlan::RandomLetter('X'));
+            TBotCell cell = k % 5 == 0
+                                ? plan.ChooseLetter(ctx, letter)
+                                : plan.PlaceLetter(ctx, letter = TBotPlan::RandomLetter('X'));
             grid.SetCell(cell.Column, cell.Row, letter);
             ++decisions;
         }

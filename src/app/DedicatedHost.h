@@ -23,9 +23,9 @@ class QTimer;
 
 struct TDedicatedHostOptions {
     int32_t Port = 7772;
-    int Bots = 0;        // 0..5
+    int Bots = 0; // 0..5
     uint32_t CycleMs = 100;
-    int Games = 0;       // 0 = do not start games by itself
+    int Games = 0; // 0 = do not start games by itself
     bool HasSeed = false;
     uint32_t Seed = 0;
 };
@@ -66,7 +66,7 @@ private:
     QSocketNotifier* input_ = nullptr;
     QTimer* tick_ = nullptr;
     std::string pending_;
-    bool running_ = false;  // this host started the current auto-played game
+    bool running_ = false; // this host started the current auto-played game
     int gamesDone_ = 0;
     bool quitting_ = false;
 };

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/DedicatedHost.h"
-#include "room/Halvo7Global.h"
 #include "game/ScrivBots.h"
+#include "room/Halvo7Global.h"
 
 int main(int argc, char** argv)
 {

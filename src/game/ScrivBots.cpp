@@ -287,8 +287,8 @@ TBotCell TBotPlan::FreeLetter(const TBotContext& ctx, char& Letter)
 #include "room/Halvo7Global.h"
 #include "util/StartupValues.h"
 
-const char* const BotNames[5] = {"::Cogbot::", "::Sprocket Bot::", "::Botanica::",
-                                 "::Rivet Bot::", "::Tiny Bot::"};
+const char* const BotNames[5] = {
+    "::Cogbot::", "::Sprocket Bot::", "::Botanica::", "::Rivet Bot::", "::Tiny Bot::"};
 
 namespace {
 

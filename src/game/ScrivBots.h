@@ -1,7 +1,7 @@
 #pragma once
-// Bot players. TBotPlan: a bot player's plan of the words it means to form in its grid, and the bot's
-// decisions (Forbidden Letter, letter to give, cell to place a letter, Free Letter) drawn from
-// it. A plain value: it knows nothing of connections; TScrivClientObject holds one per bot and
+// Bot players. TBotPlan: a bot player's plan of the words it means to form in its grid, and the
+// bot's decisions (Forbidden Letter, letter to give, cell to place a letter, Free Letter) drawn
+// from it. A plain value: it knows nothing of connections; TScrivClientObject holds one per bot and
 // turns a decision into a move.
 //
 // All random numbers come from util/Random.h, so a seeded game replays exactly.
@@ -31,12 +31,12 @@ struct TBotContext {
 };
 
 struct TPlanCell {
-    char Letter = 0;     // planned letter, 0 = none
-    bool Taken = false;  // filled in the grid or already used for a move
+    char Letter = 0;    // planned letter, 0 = none
+    bool Taken = false; // filled in the grid or already used for a move
 };
 
 struct TBotCell {
-    int Column = 0;  // 0 = none
+    int Column = 0; // 0 = none
     int Row = 0;
     bool IsNone() const { return Column == 0 || Row == 0; }
 };

@@ -49,7 +49,7 @@ public:
     char TentativeLetter = 0;    // 0 = none
     int32_t TentativeColumn = 0; // 0 = no cell
     int32_t TentativeRow = 0;
-    TBotPlan Plan;               // bots only
+    TBotPlan Plan; // bots only
     // The lists a bot plans with; the embedded lists unless a test sets others.
     TBotWordLists BotWords;
     // A bot lets pending events run before its move (the program's behaviour); tests and

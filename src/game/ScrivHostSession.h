@@ -19,12 +19,12 @@ class TScrivClientObject;
 class TScrivServerObject;
 
 struct TScrivHostOptions {
-    int32_t Port = GamePort;           // 0 = any free port (see TScrivHostSession::Port)
-    uint32_t CycleMs = 100;            // the server's processing-cycle interval
-    std::string Address;               // where the local client and bots connect; "" = HostAddress
-    bool LocalPlayer = true;           // create and join a client for the local player
-    std::string LocalPlayerName;       // "" = the start-up value LocalPlayerName
-    int BotJoinTimeoutMs = 10000;      // StartNewGame's wait for the offered bots to join
+    int32_t Port = GamePort;      // 0 = any free port (see TScrivHostSession::Port)
+    uint32_t CycleMs = 100;       // the server's processing-cycle interval
+    std::string Address;          // where the local client and bots connect; "" = HostAddress
+    bool LocalPlayer = true;      // create and join a client for the local player
+    std::string LocalPlayerName;  // "" = the start-up value LocalPlayerName
+    int BotJoinTimeoutMs = 10000; // StartNewGame's wait for the offered bots to join
 };
 
 class TScrivHostSession {

@@ -15,9 +15,9 @@
 
 #include "util/Colour.h"
 
-class IWordCheck;           // game/WordCheck.h
-class THalvo7ClientPlayer;  // room/Halvo7GameClientPlayer.h
-class TTokenReader;         // game/GameTokens.h
+class IWordCheck;          // game/WordCheck.h
+class THalvo7ClientPlayer; // room/Halvo7GameClientPlayer.h
+class TTokenReader;        // game/GameTokens.h
 
 class IScrivView {
 public:
@@ -35,8 +35,8 @@ public:
 
     // --- status lines and chat (engine ShowText, client ShowStatus/ShowServerMessage) ---
     virtual void AddChatLine(const std::string& Text, TColour Colour) { (void)Text, (void)Colour; }
-    virtual void ShowPlayerChat(const std::string& Name, const std::string& Text, TColour ChatColour,
-                                TColour ActionColour)
+    virtual void ShowPlayerChat(const std::string& Name, const std::string& Text,
+                                TColour ChatColour, TColour ActionColour)
     {
         (void)Name, (void)Text, (void)ChatColour, (void)ActionColour;
     }

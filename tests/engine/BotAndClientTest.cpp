@@ -92,12 +92,14 @@ TEST(ClientObject, submitsOnlyACompleteChoice)
     const TCase cases[] = {
         {"forbidden chosen", stChooseForbidden, 'X', 0, 0, 0, "QCXL" + Sep + "X"},
         {"no forbidden letter", stChooseForbidden, 0, 0, 0, 0, ""},
-        {"letter dropped", stChooseLetter, 0, 'E', 2, 3, "QCPL" + Sep + "E" + Sep + "2" + Sep + "3"},
+        {"letter dropped", stChooseLetter, 0, 'E', 2, 3,
+         "QCPL" + Sep + "E" + Sep + "2" + Sep + "3"},
         {"no letter dropped", stChooseLetter, 0, 0, 2, 3, ""},
         {"given letter placed", stPlaceLetter, 0, 'E', 5, 1, "QPPL" + Sep + "5" + Sep + "1"},
         {"given letter not yet placed", stPlaceLetter, 0, 'E', 0, 0, ""},
         {"cell outside the grid", stPlaceLetter, 0, 'E', 6, 1, ""},
-        {"free letter placed", stPlaceFreeLetter, 0, 'Z', 1, 1, "QCFL" + Sep + "Z" + Sep + "1" + Sep + "1"},
+        {"free letter placed", stPlaceFreeLetter, 0, 'Z', 1, 1,
+         "QCFL" + Sep + "Z" + Sep + "1" + Sep + "1"},
         {"waiting", stLetterPlaced, 'X', 'E', 1, 1, ""},
     };
     for (const TCase& k : cases) {
@@ -108,7 +110,8 @@ TEST(ClientObject, submitsOnlyACompleteChoice)
         c.TentativeColumn = k.column;
         c.TentativeRow = k.row;
         EXPECT_EQ(c.SubmitChoice(), !k.sent.empty()) << k.what;
-        EXPECT_EQ(c.sent, k.sent.empty() ? std::vector<std::string>{} : std::vector<std::string>{k.sent})
+        EXPECT_EQ(c.sent,
+                  k.sent.empty() ? std::vector<std::string>{} : std::vector<std::string>{k.sent})
             << k.what;
     }
 }

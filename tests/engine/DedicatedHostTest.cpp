@@ -51,8 +51,8 @@ TEST(DedicatedHost, playsTheAskedNumberOfGamesAndExits)
 
 TEST(DedicatedHost, refusesBadOptionsWithStatusTwo)
 {
-    const char* cases[][2] = {{"--bogus", ""}, {"--port", "x"}, {"--bots", "6"},
-                              {"--cycle-ms", "0"}, {"--games", ""}};
+    const char* cases[][2] = {
+        {"--bogus", ""}, {"--port", "x"}, {"--bots", "6"}, {"--cycle-ms", "0"}, {"--games", ""}};
     for (const auto& c : cases) {
         QProcess p;
         QStringList args = Args({c[0]});
@@ -68,8 +68,8 @@ TEST(DedicatedHost, refusesBadOptionsWithStatusTwo)
 TEST(DedicatedHost, obeysConsoleCommandsAndQuits)
 {
     QProcess p;
-    p.start(ServerPath(), Args({"--cycle-ms", "5", "--seed", "2", "--port",
-                                std::to_string(FreePort())}));
+    p.start(ServerPath(),
+            Args({"--cycle-ms", "5", "--seed", "2", "--port", std::to_string(FreePort())}));
     ASSERT_TRUE(p.waitForStarted());
     p.write("bot\nsay hello all\n");
     // "start" never waits for bots: until the bot has logged in, a started game has nobody to

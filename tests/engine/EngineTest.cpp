@@ -90,7 +90,8 @@ public:
     {
         size_t n = 0;
         for (const auto& t : got[name])
-            n += t.compare(0, word.size(), word) == 0 && (t.size() == word.size() || t[word.size()] == Sep);
+            n += t.compare(0, word.size(), word) == 0 &&
+                 (t.size() == word.size() || t[word.size()] == Sep);
         return n;
     }
 };
@@ -159,8 +160,14 @@ protected:
 struct TCell {
     int c, r;
 };
-TCell RowMajor(int k) { return {k % 5 + 1, k / 5 + 1}; }
-TCell Reversed(int k) { return RowMajor(24 - k); }
+TCell RowMajor(int k)
+{
+    return {k % 5 + 1, k / 5 + 1};
+}
+TCell Reversed(int k)
+{
+    return RowMajor(24 - k);
+}
 
 TEST_F(EngineTest, playsAWholeGameInAlphabeticalTurnOrderFromTheDrawnPlayer)
 {
@@ -174,7 +181,8 @@ TEST_F(EngineTest, playsAWholeGameInAlphabeticalTurnOrderFromTheDrawnPlayer)
 
     // C alone forms CRANE (row 1); A and B fill their grids back to front.
     const std::string letters = "CRANEXXXXXXXXXXXXXXXXXXXZ";
-    std::map<std::string, TCell (*)(int)> order = {{"A", Reversed}, {"B", Reversed}, {"C", RowMajor}};
+    std::map<std::string, TCell (*)(int)> order = {
+        {"A", Reversed}, {"B", Reversed}, {"C", RowMajor}};
     const std::vector<std::string> names = {"A", "B", "C"};
     std::string givers;
     for (int k = 0; k < 24; ++k) {
@@ -182,7 +190,8 @@ TEST_F(EngineTest, playsAWholeGameInAlphabeticalTurnOrderFromTheDrawnPlayer)
         givers += giver;
         EXPECT_EQ(engine->Last(giver, "QCPL"), "QCPL");
         const TCell g = order[giver](k);
-        From(giver, Text({"QCPL", std::string(1, letters[k]), std::to_string(g.c), std::to_string(g.r)}));
+        From(giver,
+             Text({"QCPL", std::string(1, letters[k]), std::to_string(g.c), std::to_string(g.r)}));
         for (const std::string& n : names) {
             if (n == giver)
                 continue;
@@ -239,14 +248,17 @@ TEST_F(EngineTest, playsAWholeGameInAlphabeticalTurnOrderFromTheDrawnPlayer)
     EXPECT_EQ(view.log[1], "B forbids the letter: Q");
     EXPECT_EQ(view.log[2], "C gives the letter: C");
     const std::vector<std::string> tail = {
-        "-----", "A SCORE: 0", "Words Formed: 0", "Words:", "   <none>",
-        "-----", "B SCORE: 0", "Words Formed: 0", "Words:", "   <none>",
-        "-----", "C SCORE: 10", "Words Formed: 1", "Words:", "   CRANE",
+        "-----",     "A SCORE: 0",        "Words Formed: 0", "Words:", "   <none>",
+        "-----",     "B SCORE: 0",        "Words Formed: 0", "Words:", "   <none>",
+        "-----",     "C SCORE: 10",       "Words Formed: 1", "Words:", "   CRANE",
         "Winner: C", "Game Over: <TIME/>"};
     ASSERT_GE(view.log.size(), tail.size());
-    EXPECT_EQ(std::vector<std::string>(view.log.end() - static_cast<long>(tail.size()), view.log.end()), tail);
+    EXPECT_EQ(
+        std::vector<std::string>(view.log.end() - static_cast<long>(tail.size()), view.log.end()),
+        tail);
     // Free Letter lines are private.
-    EXPECT_EQ(engine->Last("A", "HV7LOG" + std::string(1, Sep) + "Free Letter"), Text({"HV7LOG", "Free Letter: Z"}));
+    EXPECT_EQ(engine->Last("A", "HV7LOG" + std::string(1, Sep) + "Free Letter"),
+              Text({"HV7LOG", "Free Letter: Z"}));
 }
 
 TEST_F(EngineTest, ignoresCommandsFromPlayersNotAllowedToMakeThem)
@@ -353,8 +365,11 @@ TEST_F(EngineTest, answersAWatchersLookOnly)
         const char* name;
         bool answered;
     };
-    const TCase cases[] = {{"W", "c", true}, {"W", "C", true}, {"A", "C", false},
-                           {"W", "W", false}, {"W", "nobody", false}};
+    const TCase cases[] = {{"W", "c", true},
+                           {"W", "C", true},
+                           {"A", "C", false},
+                           {"W", "W", false},
+                           {"W", "nobody", false}};
     for (const TCase& c : cases) {
         engine->got.clear();
         From(c.from, Text({"QLPG", c.name}));
@@ -425,7 +440,8 @@ TEST_F(EngineTest, withoutAViewGridsScoreNothing)
     From("A", Text({"QCXL", "Q"}));
     const std::string word = "CRANEXXXXXXXXXXXXXXXXXXX";
     for (int k = 0; k < 24; ++k)
-        From("A", Text({"QCPL", std::string(1, word[k]), std::to_string(k % 5 + 1), std::to_string(k / 5 + 1)}));
+        From("A", Text({"QCPL", std::string(1, word[k]), std::to_string(k % 5 + 1),
+                        std::to_string(k / 5 + 1)}));
     From("A", Text({"QCFL", "Z", "5", "5"}));
     ASSERT_EQ(engine->GameState, gsOver);
     EXPECT_EQ(engine->Seat(1).Result.Score, 0);
