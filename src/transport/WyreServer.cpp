@@ -350,7 +350,7 @@ void TCustomWyreBaseServer::ProcessConnections()
                     limit = 0;
                 }
                 QueuePacket(connection, connection->Factory->TakePacket());
-                SendQueued(connection, limit);
+                SendQueued(connection, limit, true);
                 if (connection->QueuedBytes() > MaxQueuedBytes)
                     connection->State = scDropping; // a peer that does not read
             }
@@ -362,6 +362,24 @@ void TCustomWyreBaseServer::ProcessConnections()
     }
 
     DoAfterProcessConnections();
+
+    // What the dispatch above wrote for connections whose turn had already passed would
+    // otherwise wait a whole cycle: send it now, within what is left of this cycle's
+    // allowance (the debt was paid off once, in the connection's turn).
+    for (int i = 0; i < active_.Count() && generation == generation_; ++i) {
+        TWyreServerConnection* connection = active_.Items(i);
+        if (connection->State == scDropping || connection->State == scClosing ||
+            !connection->Factory->HasPendingPacket())
+            continue;
+        Guarded([&] {
+            QueuePacket(connection, connection->Factory->TakePacket());
+            SendQueued(connection, allowance, false);
+            if (connection->QueuedBytes() > MaxQueuedBytes) {
+                connection->State = scDropping; // a peer that does not read
+                QueueDrop(connection);
+            }
+        });
+    }
 
     while (drop_.Count() > 0) {
         TWyreServerConnection* connection = drop_.ExtractAt(0);
@@ -387,9 +405,10 @@ void TCustomWyreBaseServer::QueuePacket(TWyreServerConnection* connection,
     connection->SendQueue.push_back(std::move(packet));
 }
 
-void TCustomWyreBaseServer::SendQueued(TWyreServerConnection* connection, int32_t limit)
+void TCustomWyreBaseServer::SendQueued(TWyreServerConnection* connection, int32_t limit,
+                                       bool payOff)
 {
-    if (limit > 0)
+    if (limit > 0 && payOff)
         connection->BandwidthDebt = std::max(connection->BandwidthDebt - limit, 0);
     while (!connection->SendQueue.empty() && (limit == 0 || connection->BandwidthDebt < limit) &&
            connection->Socket && connection->Socket->Connected()) {

@@ -171,7 +171,9 @@ private:
     void Retire(TWyreServerConnection* Connection);
     void ReleaseRetired();
     void QueuePacket(TWyreServerConnection* Connection, std::unique_ptr<TWyrePacket> Packet);
-    void SendQueued(TWyreServerConnection* Connection, int32_t Limit);
+    // Sends queued packets while the debt is below Limit (0 = no limit). PayOff lowers the
+    // debt by one allowance first: once per cycle, in the connection's own turn.
+    void SendQueued(TWyreServerConnection* Connection, int32_t Limit, bool PayOff);
     void CycleTimerFired();
     TWyreServerConnection* FindConnection(IWyreSocket* Socket) const;
     void SocketAccepted(IWyreSocket* Socket);

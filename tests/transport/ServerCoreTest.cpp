@@ -433,3 +433,36 @@ TEST_F(ServerFixture, waitForStopRunsTheLoopUntilCyclesEnd)
 }
 
 } // namespace
+
+TEST(ServerCycle, replyForAConnectionWhoseTurnHasPassedLeavesInTheSameCycle)
+{
+    FakeNetwork net;
+    TCustomWyreBaseServer server{&net};
+    server.SetID(ServerId);
+    server.Start();
+    FakeSocket* sockets[2];
+    for (FakeSocket*& socket : sockets) {
+        socket = net.Accept();
+        socket->Deliver(PacketBytes([](TWyrePacketFactory& f) { WriteAnnounce(f, ServerId, 3); }));
+    }
+    server.ProcessCycle();
+    server.ProcessCycle(); // the first pings have left
+    ASSERT_EQ(server.ConnectionCount(), 2);
+    TWyreServerConnection* first = server.Connections(0);
+    TWyreServerConnection* second = server.Connections(1);
+    // The later connection's command makes the host write to the earlier one.
+    server.OnHandleCommand = [&](TCustomWyreBaseServer*, TWyreServerConnection* from, uint8_t command,
+                                 TWyrePacket*, bool& handled) {
+        if (command == 0x60 && from == second) {
+            WriteServerMessage(*first->Factory, "your move");
+            handled = true;
+        }
+    };
+    FakeSocket* firstSocket = static_cast<FakeSocket*>(first->Socket);
+    FakeSocket* secondSocket = static_cast<FakeSocket*>(second->Socket);
+    const size_t before = firstSocket->sent.size();
+    secondSocket->Deliver(PacketBytes([](TWyrePacketFactory& f) { f.WriteNumber(0x60, 1); }));
+    server.ProcessCycle();
+    EXPECT_GT(firstSocket->sent.size(), before);
+    EXPECT_FALSE(first->Factory->HasPendingPacket());
+}
