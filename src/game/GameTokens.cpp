@@ -16,7 +16,9 @@ std::string LetterToken(char letter)
 
 std::string IntegerToken(int32_t value)
 {
-    return std::string(1, Separator) + std::to_string(value);
+    std::string token(1, Separator);
+    token += std::to_string(value);
+    return token;
 }
 
 std::string TextToken(std::string_view text)

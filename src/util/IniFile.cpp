@@ -126,7 +126,10 @@ bool ReplaceFile(const std::string& path, const std::string& text)
     fs::path folder = target.parent_path();
     if (folder.empty())
         folder = ".";
-    std::string tempName = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string tempLeaf = ".";
+    tempLeaf += target.filename().string();
+    tempLeaf += ".XXXXXX";
+    std::string tempName = (folder / tempLeaf).string();
 
     const int fd = ::mkstemp(tempName.data());
     if (fd < 0)
