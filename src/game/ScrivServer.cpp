@@ -4,6 +4,7 @@
 #include "game/ScrivView.h"
 #include "game/WordCheck.h"
 #include "room/Halvo7GameServerPlayer.h"
+#include "room/Halvo7Util.h"
 
 namespace {
 
@@ -25,6 +26,16 @@ TScrivServerObject::TScrivServerObject(IScrivView* View)
     : THalvo7ServerObject("Scrivel", ScrivServerID, ScrivVersion, 6, 1), view_(View)
 {
     Verbose = false;
+}
+
+void TScrivServerObject::VerifyLogin(TWyreServerConnection* Connection, bool& Refuse,
+                                     std::string& Msg)
+{
+    THalvo7ServerObject::VerifyLogin(Connection, Refuse, Msg);
+    if (!Refuse && Connection && ConnectionHandle(Connection) == GameText::EmptySeat) {
+        Refuse = true;
+        Msg = "Login refused: the name <none> is reserved.";
+    }
 }
 
 int TScrivServerObject::FindSeat(const THalvo7ServerPlayer* Player) const

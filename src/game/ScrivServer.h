@@ -65,6 +65,9 @@ public:
     void SendResult(int SeatNumber, bool Won);
 
     // Overrides.
+    // Also refuses the handle "<none>", which the result records use for an empty seat: a
+    // player of that name would shift every record after his in the game-over message.
+    void VerifyLogin(TWyreServerConnection* Connection, bool& Refuse, std::string& Msg) override;
     void SendToAll(const std::string& Text) override;
     void ShowText(const std::string& Text, TColour Colour) override;
     void HandleGameData(THalvo7ServerPlayer* Player, const std::string& Text) override;

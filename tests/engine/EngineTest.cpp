@@ -451,3 +451,24 @@ TEST_F(EngineTest, withoutAViewGridsScoreNothing)
 }
 
 } // namespace
+
+TEST_F(EngineTest, refusesTheEmptySeatMarkerAsAName)
+{
+    struct Case {
+        const char* handle;
+        int32_t version;
+        bool refused;
+    };
+    for (const Case c : {Case{"<none>", ScrivVersion, true}, Case{"<None>", ScrivVersion, false},
+                         Case{"none", ScrivVersion, false}, Case{"Ann", 2, true}}) {
+        SCOPED_TRACE(c.handle);
+        TWyreLoginServerConnection connection(nullptr);
+        connection.Handle = c.handle;
+        connection.ClientVersion = c.version;
+        bool refuse = false;
+        std::string message;
+        engine->VerifyLogin(&connection, refuse, message);
+        EXPECT_EQ(refuse, c.refused);
+        EXPECT_EQ(message.empty(), !c.refused);
+    }
+}
