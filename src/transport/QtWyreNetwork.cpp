@@ -90,6 +90,9 @@ public:
             return;
         if (connected_) {
             connected_ = false;
+            // Hand what is buffered to the system now: the process may end before the event
+            // loop runs again (a host quitting right after its last cycle).
+            socket_->flush();
             socket_->disconnectFromHost();
             Raise(OnDisconnected, this);
         } else if (socket_->state() != QAbstractSocket::UnconnectedState) {
@@ -135,6 +138,7 @@ public:
                 socket->abort();
                 socket->deleteLater();
             });
+            socket->flush();
             socket->disconnectFromHost();
             socket_ = nullptr;
         } else {

@@ -1,10 +1,16 @@
 // The dedicated host as a real process.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTcpServer>
 
+#include <functional>
 #include <string>
+#include <vector>
+
+#include "transport/WyreConnection.h"
 
 namespace {
 
@@ -89,6 +95,59 @@ TEST(DedicatedHost, obeysConsoleCommandsAndQuits)
     EXPECT_NE(out.find(" gives the letter: "), std::string::npos) << out;
     EXPECT_NE(out.find("log: Game Aborted: "), std::string::npos) << out;
     EXPECT_NE(out.find("chat: Scrivel shutdown.\n"), std::string::npos) << out;
+}
+
+TEST(DedicatedHost, quitTellsConnectedPlayersBeforeClosingTheirConnections)
+{
+    const int port = FreePort();
+    QProcess p;
+    p.start(ServerPath(), Args({"--cycle-ms", "5", "--port", std::to_string(port)}));
+    ASSERT_TRUE(p.waitForStarted());
+
+    std::vector<std::string> events;
+    TWyreLoginConnection client;
+    client.SetServerID(0x3D6E9A01);
+    client.SetClientVersion(3);
+    client.SetHostName("127.0.0.1");
+    client.SetHostPort(port);
+    client.OnLoginPrompt = [](TCustomWyreBaseConnection*, std::string& handle, std::string&,
+                              bool&) { handle = "Watcher"; };
+    client.OnLoginComplete = [&](TCustomWyreBaseConnection*) { events.push_back("login"); };
+    client.OnServerMessage = [&](TCustomWyreBaseConnection*, const std::string& text) {
+        events.push_back(text);
+    };
+    client.OnDisconnect = [&](TCustomWyreBaseConnection*) { events.push_back("disconnect"); };
+    auto waitFor = [&](const std::function<bool()>& done) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return done();
+    };
+    auto seen = [&](const std::string& e) {
+        return std::find(events.begin(), events.end(), e) != events.end();
+    };
+    // The host may still be starting to listen: try again until the login completes.
+    for (int attempt = 0; attempt < 50 && !seen("login"); ++attempt) {
+        client.Open();
+        waitFor([&] { return seen("login") || !client.Active(); });
+        if (!seen("login")) {
+            QElapsedTimer pause;
+            pause.start();
+            while (pause.elapsed() < 100)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+    }
+    ASSERT_TRUE(seen("login"));
+
+    p.write("quit\n");
+    ASSERT_TRUE(waitFor([&] { return seen("disconnect"); }));
+    const auto goodbye = std::find(events.begin(), events.end(), "Server is shutting down.");
+    ASSERT_NE(goodbye, events.end());
+    EXPECT_LT(goodbye - events.begin(),
+              std::find(events.begin(), events.end(), "disconnect") - events.begin());
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitCode(), 0);
 }
 
 } // namespace
