@@ -6,6 +6,58 @@
 
 #include <zlib.h>
 
+namespace {
+
+// zlib's stream state (about 270 KB for deflate) is set up once per thread and reset for every
+// body, instead of being built and torn down on each call as the one-shot functions do; the
+// bytes produced are the same. Every compressor of a thread uses it in turn (the transport
+// runs on the main thread only), so holding it costs nothing per connection.
+class TStreams {
+public:
+    TStreams() = default;
+    TStreams(const TStreams&) = delete;
+    TStreams& operator=(const TStreams&) = delete;
+    ~TStreams()
+    {
+        if (deflateReady_)
+            deflateEnd(&deflate_);
+        if (inflateReady_)
+            inflateEnd(&inflate_);
+    }
+
+    // Null when zlib could not set up the stream.
+    z_stream* Deflater()
+    {
+        if (deflateReady_)
+            return deflateReset(&deflate_) == Z_OK ? &deflate_ : nullptr;
+        deflate_ = z_stream{};
+        deflateReady_ = deflateInit(&deflate_, Z_DEFAULT_COMPRESSION) == Z_OK;
+        return deflateReady_ ? &deflate_ : nullptr;
+    }
+    z_stream* Inflater()
+    {
+        if (inflateReady_)
+            return inflateReset(&inflate_) == Z_OK ? &inflate_ : nullptr;
+        inflate_ = z_stream{};
+        inflateReady_ = inflateInit(&inflate_) == Z_OK;
+        return inflateReady_ ? &inflate_ : nullptr;
+    }
+
+private:
+    z_stream deflate_{};
+    z_stream inflate_{};
+    bool deflateReady_ = false;
+    bool inflateReady_ = false;
+};
+
+TStreams& Streams()
+{
+    thread_local TStreams streams;
+    return streams;
+}
+
+} // namespace
+
 TWyreCompressor::TWyreCompressor()
     : workBuffer_(std::make_unique_for_overwrite<uint8_t[]>(InitialCapacity)),
       capacity_(InitialCapacity)
@@ -31,12 +83,17 @@ int32_t TWyreCompressor::Compress(const uint8_t* source, int32_t count)
     const auto target = static_cast<int32_t>(wanted);
     if (target > capacity_)
         Grow(target);
-    uLongf produced = static_cast<uLongf>(capacity_);
-    const int rc = compress2(workBuffer_.get(), &produced, source, static_cast<uLong>(count),
-                             Z_DEFAULT_COMPRESSION);
-    if (rc != Z_OK)
+    z_stream* zs = Streams().Deflater();
+    if (!zs)
         return capacity_;
-    return static_cast<int32_t>(produced);
+    zs->next_in = const_cast<Bytef*>(source);
+    zs->avail_in = static_cast<uInt>(count);
+    zs->next_out = workBuffer_.get();
+    zs->avail_out = static_cast<uInt>(capacity_);
+    // Z_STREAM_END only when the whole stream fitted into Capacity bytes.
+    if (deflate(zs, Z_FINISH) != Z_STREAM_END)
+        return capacity_;
+    return static_cast<int32_t>(zs->total_out);
 }
 
 int32_t TWyreCompressor::Decompress(const uint8_t* source, int32_t count, int32_t bodyLength)
@@ -46,19 +103,18 @@ int32_t TWyreCompressor::Decompress(const uint8_t* source, int32_t count, int32_
     if (bodyLength > capacity_)
         Grow(bodyLength);
 
-    z_stream zs{};
-    if (inflateInit(&zs) != Z_OK)
+    z_stream* zs = Streams().Inflater();
+    if (!zs)
         return -1;
-    zs.next_in = const_cast<Bytef*>(source);
-    zs.avail_in = static_cast<uInt>(count);
-    zs.next_out = workBuffer_.get();
-    zs.avail_out = static_cast<uInt>(bodyLength);
+    zs->next_in = const_cast<Bytef*>(source);
+    zs->avail_in = static_cast<uInt>(count);
+    zs->next_out = workBuffer_.get();
+    zs->avail_out = static_cast<uInt>(bodyLength);
     // With Z_FINISH inflate either reaches the stream end within the given output room or
     // stops: Z_BUF_ERROR means the output would exceed bodyLength or the input ended early.
-    const int rc = inflate(&zs, Z_FINISH);
-    const bool ok =
-        rc == Z_STREAM_END && zs.total_out == static_cast<uLong>(bodyLength) && zs.avail_in == 0;
-    inflateEnd(&zs);
+    const int rc = inflate(zs, Z_FINISH);
+    const bool ok = rc == Z_STREAM_END && zs->total_out == static_cast<uLong>(bodyLength) &&
+                    zs->avail_in == 0;
     return ok ? bodyLength : -1;
 }
 

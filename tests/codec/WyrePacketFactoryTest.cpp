@@ -5,6 +5,11 @@
 #include "transport/WyrePacketFactory.h"
 #include "transport/WyreServerCommands.h"
 
+#include <zlib.h>
+
+#include <algorithm>
+#include <vector>
+
 using namespace codec_test;
 
 TEST(WyrePacketFactoryTest, commandWritersProduceTheirExactBodies)
@@ -103,4 +108,30 @@ TEST(WyrePacketFactoryTest, brokenFactoryReportsWhyAndIgnoresLaterBytes)
     // The sending side is unaffected.
     WriteLoginComplete(factory);
     EXPECT_NE(factory.TakePacket(), nullptr);
+}
+
+// The compressor keeps one zlib stream per thread and resets it for every body; what it
+// produces must stay byte for byte what zlib's one-shot compression gives, body after body.
+TEST(WyreCompressorTest, reusedStreamGivesTheOneShotBytesForEveryBody)
+{
+    TWyreCompressor compressor;
+    TWyreCompressor other;
+    for (const int32_t size : {0, 1, 30, 300, 3000, 70000, 300}) {
+        SCOPED_TRACE(size);
+        std::vector<uint8_t> body(static_cast<size_t>(size));
+        for (int32_t i = 0; i < size; ++i)
+            body[static_cast<size_t>(i)] = static_cast<uint8_t>("scrivel grid "[i % 13] + i / 977);
+        std::vector<uint8_t> expected(compressBound(static_cast<uLong>(size)));
+        uLongf expectedLength = static_cast<uLongf>(expected.size());
+        ASSERT_EQ(compress2(expected.data(), &expectedLength, body.data(),
+                            static_cast<uLong>(size), Z_DEFAULT_COMPRESSION),
+                  Z_OK);
+        for (TWyreCompressor* c : {&compressor, &other}) {
+            const int32_t length = c->Compress(body.data(), size);
+            ASSERT_EQ(length, static_cast<int32_t>(expectedLength));
+            EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + length, c->WorkBuffer()));
+            ASSERT_EQ(c->Decompress(expected.data(), length, size), size);
+            EXPECT_TRUE(std::equal(body.begin(), body.end(), c->WorkBuffer()));
+        }
+    }
 }
