@@ -5,6 +5,19 @@
 
 #include "transport/WyreSocketThread.h"
 
+namespace {
+// Stores value into field; true when it changed (the caller then re-applies the settings).
+template <typename T>
+bool ChangeSetting(T& field, const T& value)
+{
+    if (value == field)
+        return false;
+    field = value;
+    return true;
+}
+} // namespace
+
+
 // ---------------------------------------------------------------------------------------------
 // TCustomWyreBaseConnection
 
@@ -47,10 +60,8 @@ int32_t TCustomWyreBaseConnection::ClientVersion() const
 }
 void TCustomWyreBaseConnection::SetClientVersion(int32_t value)
 {
-    if (value != clientVersion_) {
-        clientVersion_ = value;
+    if (ChangeSetting(clientVersion_, value))
         ApplySettings();
-    }
 }
 
 const std::string& TCustomWyreBaseConnection::HostName() const
@@ -59,10 +70,8 @@ const std::string& TCustomWyreBaseConnection::HostName() const
 }
 void TCustomWyreBaseConnection::SetHostName(const std::string& value)
 {
-    if (value != hostName_) {
-        hostName_ = value;
+    if (ChangeSetting(hostName_, value))
         ApplySettings();
-    }
 }
 
 int32_t TCustomWyreBaseConnection::HostPort() const
@@ -71,10 +80,8 @@ int32_t TCustomWyreBaseConnection::HostPort() const
 }
 void TCustomWyreBaseConnection::SetHostPort(int32_t value)
 {
-    if (value != hostPort_) {
-        hostPort_ = value;
+    if (ChangeSetting(hostPort_, value))
         ApplySettings();
-    }
 }
 
 uint32_t TCustomWyreBaseConnection::ServerID() const
@@ -83,10 +90,8 @@ uint32_t TCustomWyreBaseConnection::ServerID() const
 }
 void TCustomWyreBaseConnection::SetServerID(uint32_t value)
 {
-    if (value != serverID_) {
-        serverID_ = value;
+    if (ChangeSetting(serverID_, value))
         ApplySettings();
-    }
 }
 
 uint8_t TCustomWyreBaseConnection::State() const

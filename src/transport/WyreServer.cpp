@@ -5,6 +5,19 @@
 #include <exception>
 
 namespace {
+// Stores value into field; true when it changed (the caller then re-applies the settings).
+template <typename T>
+bool ChangeSetting(T& field, const T& value)
+{
+    if (value == field)
+        return false;
+    field = value;
+    return true;
+}
+} // namespace
+
+
+namespace {
 
 int CompareSocketIds(uintptr_t a, uintptr_t b)
 {
@@ -72,10 +85,8 @@ uint32_t TCustomWyreBaseServer::ID() const
 }
 void TCustomWyreBaseServer::SetID(uint32_t value)
 {
-    if (value != id_) {
-        id_ = value;
+    if (ChangeSetting(id_, value))
         ApplySettings();
-    }
 }
 
 int32_t TCustomWyreBaseServer::Version() const
@@ -84,10 +95,8 @@ int32_t TCustomWyreBaseServer::Version() const
 }
 void TCustomWyreBaseServer::SetVersion(int32_t value)
 {
-    if (value != version_) {
-        version_ = value;
+    if (ChangeSetting(version_, value))
         ApplySettings();
-    }
 }
 
 int32_t TCustomWyreBaseServer::ConnectionBandwidthMaximum() const
@@ -141,10 +150,8 @@ int32_t TCustomWyreBaseServer::ServerPort() const
 }
 void TCustomWyreBaseServer::SetServerPort(int32_t value)
 {
-    if (value != serverPort_) {
-        serverPort_ = value;
+    if (ChangeSetting(serverPort_, value))
         ApplySettings();
-    }
 }
 
 uint32_t TCustomWyreBaseServer::ServerUpdateInterval() const
@@ -154,10 +161,8 @@ uint32_t TCustomWyreBaseServer::ServerUpdateInterval() const
 void TCustomWyreBaseServer::SetServerUpdateInterval(uint32_t value)
 {
     value = std::max<uint32_t>(value, 1);
-    if (value != updateInterval_) {
-        updateInterval_ = value;
+    if (ChangeSetting(updateInterval_, value))
         ApplySettings();
-    }
 }
 
 int32_t TCustomWyreBaseServer::ListeningPort() const
