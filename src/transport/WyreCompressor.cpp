@@ -113,8 +113,8 @@ int32_t TWyreCompressor::Decompress(const uint8_t* source, int32_t count, int32_
     // With Z_FINISH inflate either reaches the stream end within the given output room or
     // stops: Z_BUF_ERROR means the output would exceed bodyLength or the input ended early.
     const int rc = inflate(zs, Z_FINISH);
-    const bool ok = rc == Z_STREAM_END && zs->total_out == static_cast<uLong>(bodyLength) &&
-                    zs->avail_in == 0;
+    const bool ok =
+        rc == Z_STREAM_END && zs->total_out == static_cast<uLong>(bodyLength) && zs->avail_in == 0;
     return ok ? bodyLength : -1;
 }
 

@@ -7,8 +7,7 @@
 
 namespace {
 // Stores value into field; true when it changed (the caller then re-applies the settings).
-template <typename T>
-bool ChangeSetting(T& field, const T& value)
+template <typename T> bool ChangeSetting(T& field, const T& value)
 {
     if (value == field)
         return false;
@@ -16,7 +15,6 @@ bool ChangeSetting(T& field, const T& value)
     return true;
 }
 } // namespace
-
 
 // ---------------------------------------------------------------------------------------------
 // TCustomWyreBaseConnection

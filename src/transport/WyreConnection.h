@@ -20,19 +20,26 @@
 class TCustomWyreBaseConnection;
 class TWyreSocketThread;
 
-enum : uint8_t { ccIdle = 0, ccConnecting = 1, ccConnected = 2, ccAnnounced = 3, ccDisconnected = 4 };
+enum : uint8_t {
+    ccIdle = 0,
+    ccConnecting = 1,
+    ccConnected = 2,
+    ccAnnounced = 3,
+    ccDisconnected = 4
+};
 
 using TConnectionNotifyEvent = std::function<void(TCustomWyreBaseConnection* Sender)>;
-using TWyreConnectionLoginPromptEvent = std::function<void(
-    TCustomWyreBaseConnection* Sender, std::string& Handle, std::string& Password, bool& CancelLogin)>;
+using TWyreConnectionLoginPromptEvent =
+    std::function<void(TCustomWyreBaseConnection* Sender, std::string& Handle,
+                       std::string& Password, bool& CancelLogin)>;
 using TWyreConnectionServerMessageEvent =
     std::function<void(TCustomWyreBaseConnection* Sender, const std::string& ServerMessage)>;
-using TWyreConnectionHandleCommandEvent =
-    std::function<void(TCustomWyreBaseConnection* Sender, uint8_t Command, TWyrePacket* Packet, bool& Handled)>;
+using TWyreConnectionHandleCommandEvent = std::function<void(
+    TCustomWyreBaseConnection* Sender, uint8_t Command, TWyrePacket* Packet, bool& Handled)>;
 using TWyreConnectionUnhandledCommandEvent =
     std::function<void(TCustomWyreBaseConnection* Sender, uint8_t Command, TWyrePacket* Packet)>;
-using TWyreConnectionPacketErrorEvent =
-    std::function<void(TCustomWyreBaseConnection* Sender, TWyrePacket* Packet, const std::string& ErrorMsg)>;
+using TWyreConnectionPacketErrorEvent = std::function<void(
+    TCustomWyreBaseConnection* Sender, TWyrePacket* Packet, const std::string& ErrorMsg)>;
 
 class TCustomWyreBaseConnection {
 public:
@@ -43,9 +50,9 @@ public:
     void SetActive(bool value);
     int32_t ClientVersion() const;
     void SetClientVersion(int32_t value);
-    const std::string& HostName() const;        // default "localhost"
+    const std::string& HostName() const; // default "localhost"
     void SetHostName(const std::string& value);
-    int32_t HostPort() const;                   // default 4000
+    int32_t HostPort() const; // default 4000
     void SetHostPort(int32_t value);
     uint32_t ServerID() const;
     void SetServerID(uint32_t value);
@@ -100,8 +107,7 @@ private:
     void SocketDisconnected();
     void SocketError();
     void SocketReadable();
-    template <typename F>
-    void Guarded(F&& step);
+    template <typename F> void Guarded(F&& step);
 
     IWyreNetwork* network_;
     bool active_ = false;
@@ -111,7 +117,7 @@ private:
     uint32_t serverID_ = 0;
     uint8_t state_ = ccIdle;
     int32_t pingTime_ = 0;
-    TWyrePtr<IWyreSocket> socket_;                 // a fresh socket for every connect attempt
+    TWyrePtr<IWyreSocket> socket_; // a fresh socket for every connect attempt
     std::unique_ptr<TWyreSocketThread> sender_;
     std::unique_ptr<TWyrePacketFactory> factory_;
     // Stopped senders and released factories, destroyed once nothing of theirs is on the stack.

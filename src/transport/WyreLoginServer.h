@@ -17,22 +17,23 @@ class TWyreLoginServerConnection : public TWyreServerConnection {
 public:
     using TWyreServerConnection::TWyreServerConnection;
 
-    std::string Handle;     // trimmed of leading/trailing spaces and control characters
-    std::string Password;   // as received
+    std::string Handle;   // trimmed of leading/trailing spaces and control characters
+    std::string Password; // as received
     uint8_t LoginState = lsNone;
     int32_t LoginFailures = 0;
     bool LoggedIn = false;
 };
 
-using TWyreServerLoginVerifyEvent = std::function<void(TCustomWyreBaseServer* Sender, TWyreServerConnection* Connection,
-    const std::string& Handle, const std::string& Password, TWyreLoginServerLoginFlag& LoginFlag)>;
+using TWyreServerLoginVerifyEvent = std::function<void(
+    TCustomWyreBaseServer* Sender, TWyreServerConnection* Connection, const std::string& Handle,
+    const std::string& Password, TWyreLoginServerLoginFlag& LoginFlag)>;
 
 class TCustomWyreLoginServer : public TCustomWyreBaseServer {
 public:
     explicit TCustomWyreLoginServer(IWyreNetwork* network = nullptr);
     ~TCustomWyreLoginServer() override;
 
-    int32_t ConnectionMaxLoginRefuse() const;   // default 3
+    int32_t ConnectionMaxLoginRefuse() const; // default 3
     void SetConnectionMaxLoginRefuse(int32_t value);
 
     // Each acts only on a connection whose LoginState is lsVerifying.
@@ -53,14 +54,17 @@ public:
     TWyreServerConnectionNotifyEvent OnNewAccountFail;
 
 protected:
-    virtual void DoNewAccountVerify(TWyreServerConnection* Connection, const std::string& Handle, const std::string& Password);
+    virtual void DoNewAccountVerify(TWyreServerConnection* Connection, const std::string& Handle,
+                                    const std::string& Password);
     virtual void DoNewAccount(TWyreServerConnection* Connection);
     virtual void DoNewAccountFail(TWyreServerConnection* Connection);
-    virtual void DoLoginVerify(TWyreServerConnection* Connection, const std::string& Handle, const std::string& Password);
+    virtual void DoLoginVerify(TWyreServerConnection* Connection, const std::string& Handle,
+                               const std::string& Password);
     virtual void DoLogin(TWyreServerConnection* Connection);
     virtual void DoLoginFail(TWyreServerConnection* Connection);
 
-    void HandleCommand(TWyreServerConnection* Connection, uint8_t Command, TWyrePacket* Packet) override;
+    void HandleCommand(TWyreServerConnection* Connection, uint8_t Command,
+                       TWyrePacket* Packet) override;
     std::unique_ptr<TWyreServerConnection> CreateConnection(IWyreSocket* Socket) override;
     void RemoveConnection(TWyreServerConnection* Connection) override;
     void DoAnnounce(TWyreServerConnection* Connection) override;
@@ -72,7 +76,7 @@ private:
     void EnterLoggedInList(TWyreLoginServerConnection* Connection);
 
     int32_t maxLoginRefuse_ = 3;
-    TObjectSortedList<TWyreLoginServerConnection> loggedIn_;   // not owning
+    TObjectSortedList<TWyreLoginServerConnection> loggedIn_; // not owning
 };
 
 // The component the application places; adds nothing.

@@ -6,8 +6,7 @@
 
 namespace {
 // Stores value into field; true when it changed (the caller then re-applies the settings).
-template <typename T>
-bool ChangeSetting(T& field, const T& value)
+template <typename T> bool ChangeSetting(T& field, const T& value)
 {
     if (value == field)
         return false;
@@ -15,7 +14,6 @@ bool ChangeSetting(T& field, const T& value)
     return true;
 }
 } // namespace
-
 
 namespace {
 

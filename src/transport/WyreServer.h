@@ -32,11 +32,11 @@ public:
     virtual ~TWyreServerConnection();
 
     uint8_t State = scNew;
-    IWyreSocket* Socket = nullptr;      // owned by the socket layer
+    IWyreSocket* Socket = nullptr; // owned by the socket layer
     std::string RemoteAddress;
     int32_t ClientVersion = 0;
     std::deque<std::unique_ptr<TWyrePacket>> SendQueue;
-    std::unique_ptr<TWyrePacketFactory> Factory;   // never null
+    std::unique_ptr<TWyrePacketFactory> Factory; // never null
     int32_t BytesSent = 0;
     int32_t BandwidthDebt = 0;
     uint32_t CycleCount = 0;
@@ -48,25 +48,29 @@ public:
 
 private:
     friend class TCustomWyreBaseServer;
-    uintptr_t socketId_ = 0;      // list order; kept after the socket is released
-    int32_t sendOffset_ = 0;      // bytes of SendQueue.front() already handed to the socket
-    bool pingWritten_ = false;    // the first ping request is due at once
-    bool retired_ = false;        // released by the server; waiting to be destroyed
+    uintptr_t socketId_ = 0;   // list order; kept after the socket is released
+    int32_t sendOffset_ = 0;   // bytes of SendQueue.front() already handed to the socket
+    bool pingWritten_ = false; // the first ping request is due at once
+    bool retired_ = false;     // released by the server; waiting to be destroyed
 };
 
 using TNotifyEvent = std::function<void(TCustomWyreBaseServer* Sender)>;
-using TWyreServerConnectEvent =
-    std::function<void(TCustomWyreBaseServer* Sender, TWyreServerConnection* Connection, bool& AllowConnect)>;
+using TWyreServerConnectEvent = std::function<void(
+    TCustomWyreBaseServer* Sender, TWyreServerConnection* Connection, bool& AllowConnect)>;
 using TWyreServerConnectionNotifyEvent =
     std::function<void(TCustomWyreBaseServer* Sender, TWyreServerConnection* Connection)>;
-using TWyreServerHandleCommandEvent = std::function<void(
-    TCustomWyreBaseServer* Sender, TWyreServerConnection* Connection, uint8_t Command, TWyrePacket* Packet, bool& Handled)>;
-using TWyreServerUnhandledCommandEvent = std::function<void(
-    TCustomWyreBaseServer* Sender, TWyreServerConnection* Connection, uint8_t Command, TWyrePacket* Packet)>;
-using TWyreServerValidateCommandEvent = std::function<void(
-    TCustomWyreBaseServer* Sender, TWyreServerConnection* Connection, uint8_t Command, bool& IsValid)>;
-using TWyreServerPacketErrorEvent = std::function<void(
-    TCustomWyreBaseServer* Sender, TWyreServerConnection* Connection, TWyrePacket* Packet, const std::string& ErrorMsg)>;
+using TWyreServerHandleCommandEvent =
+    std::function<void(TCustomWyreBaseServer* Sender, TWyreServerConnection* Connection,
+                       uint8_t Command, TWyrePacket* Packet, bool& Handled)>;
+using TWyreServerUnhandledCommandEvent =
+    std::function<void(TCustomWyreBaseServer* Sender, TWyreServerConnection* Connection,
+                       uint8_t Command, TWyrePacket* Packet)>;
+using TWyreServerValidateCommandEvent =
+    std::function<void(TCustomWyreBaseServer* Sender, TWyreServerConnection* Connection,
+                       uint8_t Command, bool& IsValid)>;
+using TWyreServerPacketErrorEvent =
+    std::function<void(TCustomWyreBaseServer* Sender, TWyreServerConnection* Connection,
+                       TWyrePacket* Packet, const std::string& ErrorMsg)>;
 using TWyreServerListenEvent = std::function<void(TCustomWyreBaseServer* Sender)>;
 
 class TCustomWyreBaseServer {
@@ -86,21 +90,21 @@ public:
     void SetID(uint32_t value);
     int32_t Version() const;
     void SetVersion(int32_t value);
-    int32_t ConnectionBandwidthMaximum() const;          // default 4000 bytes/s, 0 = no limit
+    int32_t ConnectionBandwidthMaximum() const; // default 4000 bytes/s, 0 = no limit
     void SetConnectionBandwidthMaximum(int32_t value);
-    int32_t ConnectionPingInterval() const;              // default 600 cycles
+    int32_t ConnectionPingInterval() const; // default 600 cycles
     void SetConnectionPingInterval(int32_t value);
-    int32_t ConnectionPingTimeOut() const;               // default 450 cycles
+    int32_t ConnectionPingTimeOut() const; // default 450 cycles
     void SetConnectionPingTimeOut(int32_t value);
     bool ServerActive() const;
     void SetServerActive(bool value);
-    int32_t ServerPort() const;                          // default 4000
+    int32_t ServerPort() const; // default 4000
     void SetServerPort(int32_t value);
-    uint32_t ServerUpdateInterval() const;               // default 100 ms, at least 1
+    uint32_t ServerUpdateInterval() const; // default 100 ms, at least 1
     void SetServerUpdateInterval(uint32_t value);
 
-    void Start();                                        // = SetServerActive(true)
-    void Stop();                                         // orderly stop, see WyreServer.cpp
+    void Start(); // = SetServerActive(true)
+    void Stop();  // orderly stop, see WyreServer.cpp
     // Runs the main thread's event loop until the cycles have stopped or timeoutMs passed;
     // returns at once while ServerActive is true.
     void WaitForStop(uint32_t timeoutMs);
@@ -150,8 +154,10 @@ protected:
     virtual void ProcessConnection(TWyreServerConnection* Connection);
     virtual void DoAfterProcessConnections();
     virtual void HandlePacket(TWyreServerConnection* Connection, TWyrePacket* Packet);
-    virtual void HandleCommand(TWyreServerConnection* Connection, uint8_t Command, TWyrePacket* Packet);
-    virtual void HandleAdminCommand(TWyreServerConnection* Connection, uint8_t Command, TWyrePacket* Packet);
+    virtual void HandleCommand(TWyreServerConnection* Connection, uint8_t Command,
+                               TWyrePacket* Packet);
+    virtual void HandleAdminCommand(TWyreServerConnection* Connection, uint8_t Command,
+                                    TWyrePacket* Packet);
     virtual void DoProcessServerUpdate();
     virtual std::unique_ptr<TWyreServerConnection> CreateConnection(IWyreSocket* Socket);
     virtual void AddConnection(TWyreServerConnection* Connection);
@@ -180,8 +186,7 @@ private:
     void SocketDisconnected(IWyreSocket* Socket);
     void SocketError(IWyreSocket* Socket, bool& Handled);
     void SocketReadable(IWyreSocket* Socket);
-    template <typename F>
-    void Guarded(F&& step);
+    template <typename F> void Guarded(F&& step);
 
     IWyreNetwork* network_;
     uint32_t id_ = 0;
@@ -195,16 +200,16 @@ private:
 
     TWyrePtr<IWyreListener> listener_;
     TWyrePtr<IWyreTimer> cycleTimer_;
-    bool cycling_ = false;        // the pacing timer runs cycles (the "processing thread")
-    bool stopPending_ = false;    // Stop was called; the next cycle tears down
+    bool cycling_ = false;     // the pacing timer runs cycles (the "processing thread")
+    bool stopPending_ = false; // Stop was called; the next cycle tears down
     bool restart_ = false;
     bool inCycle_ = false;
-    int busy_ = 0;                // notifications and cycles on the stack
-    uint32_t generation_ = 0;     // bumped whenever every connection is released
+    int busy_ = 0;            // notifications and cycles on the stack
+    uint32_t generation_ = 0; // bumped whenever every connection is released
     TObjectSortedList<TWyreServerConnection> active_;
     TObjectSortedList<TWyreServerConnection> pending_;
-    TObjectSortedList<TWyreServerConnection> drop_;   // not owning; entries are in active_
-    TWyreServerConnection* accepting_ = nullptr;      // between CreateConnection and pending_
+    TObjectSortedList<TWyreServerConnection> drop_; // not owning; entries are in active_
+    TWyreServerConnection* accepting_ = nullptr;    // between CreateConnection and pending_
     std::vector<std::unique_ptr<TWyreServerConnection>> retired_;
     int32_t handlerErrorCount_ = 0;
     std::string lastHandlerError_;

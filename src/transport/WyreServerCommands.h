@@ -37,6 +37,7 @@ void WriteAnnounce(TWyrePacketFactory& factory, uint32_t serverID, int32_t clien
 void WritePing(TWyrePacketFactory& factory, bool isReply, int32_t timeStamp);
 void WriteServerMessage(TWyrePacketFactory& factory, std::string_view text);
 void WriteLoginPrompt(TWyrePacketFactory& factory);
-void WriteNewAccount(TWyrePacketFactory& factory, std::string_view handle, std::string_view password);
+void WriteNewAccount(TWyrePacketFactory& factory, std::string_view handle,
+                     std::string_view password);
 void WriteLogin(TWyrePacketFactory& factory, std::string_view handle, std::string_view password);
 void WriteLoginComplete(TWyrePacketFactory& factory);

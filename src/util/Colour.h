@@ -7,4 +7,4 @@
 using TColour = uint32_t;
 
 constexpr TColour clSystemColourFlag = 0x80000000u;
-constexpr TColour clWindowText = 0x80000008u;   // the system's window-text colour
+constexpr TColour clWindowText = 0x80000008u; // the system's window-text colour

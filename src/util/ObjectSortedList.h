@@ -10,8 +10,7 @@
 #include <utility>
 #include <vector>
 
-template <typename T>
-class TObjectSortedList {
+template <typename T> class TObjectSortedList {
 public:
     // Below zero when A sorts before B, zero when equal, above zero when after.
     using TCompare = std::function<int(const T* A, const T* B)>;
@@ -20,7 +19,9 @@ public:
     using TNotify = std::function<void(T* Item, TNotification Action)>;
 
     TObjectSortedList(TCompare compare, bool ownsObjects)
-        : compare_(std::move(compare)), ownsObjects_(ownsObjects) {}
+        : compare_(std::move(compare)), ownsObjects_(ownsObjects)
+    {
+    }
     TObjectSortedList(const TObjectSortedList&) = delete;
     TObjectSortedList& operator=(const TObjectSortedList&) = delete;
     ~TObjectSortedList() { Clear(); }

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-extern std::string LocalPlayerName;   // default "You"
-extern std::string HostAddress;       // default "127.0.0.1"
-extern bool IsHosting;                // default true
+extern std::string LocalPlayerName; // default "You"
+extern std::string HostAddress;     // default "127.0.0.1"
+extern bool IsHosting;              // default true
 
 // Sets the three values from the arguments (without the program's own path); returns true
 // when the lobby link is to be opened.

@@ -123,8 +123,8 @@ TEST(WyreCompressorTest, reusedStreamGivesTheOneShotBytesForEveryBody)
             body[static_cast<size_t>(i)] = static_cast<uint8_t>("scrivel grid "[i % 13] + i / 977);
         std::vector<uint8_t> expected(compressBound(static_cast<uLong>(size)));
         uLongf expectedLength = static_cast<uLongf>(expected.size());
-        ASSERT_EQ(compress2(expected.data(), &expectedLength, body.data(),
-                            static_cast<uLong>(size), Z_DEFAULT_COMPRESSION),
+        ASSERT_EQ(compress2(expected.data(), &expectedLength, body.data(), static_cast<uLong>(size),
+                            Z_DEFAULT_COMPRESSION),
                   Z_OK);
         for (TWyreCompressor* c : {&compressor, &other}) {
             const int32_t length = c->Compress(body.data(), size);

@@ -451,8 +451,8 @@ TEST(ServerCycle, replyForAConnectionWhoseTurnHasPassedLeavesInTheSameCycle)
     TWyreServerConnection* first = server.Connections(0);
     TWyreServerConnection* second = server.Connections(1);
     // The later connection's command makes the host write to the earlier one.
-    server.OnHandleCommand = [&](TCustomWyreBaseServer*, TWyreServerConnection* from, uint8_t command,
-                                 TWyrePacket*, bool& handled) {
+    server.OnHandleCommand = [&](TCustomWyreBaseServer*, TWyreServerConnection* from,
+                                 uint8_t command, TWyrePacket*, bool& handled) {
         if (command == 0x60 && from == second) {
             WriteServerMessage(*first->Factory, "your move");
             handled = true;
