@@ -198,6 +198,10 @@ struct BadHeaderCase {
     const char* name;
     Bytes wire;
 };
+void PrintTo(const BadHeaderCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class BadHeaderTest : public StreamTest, public ::testing::WithParamInterface<BadHeaderCase> {};
 

@@ -69,6 +69,10 @@ struct TScoreCase {
     std::vector<std::string> Words;
     int32_t Score;
 };
+void PrintTo(const TScoreCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
 class ScoreGridTest : public testing::TestWithParam<TScoreCase> {};
 
