@@ -166,4 +166,4 @@ void BM_ChatRelay(benchmark::State& State)
 
 } // namespace
 
-BENCHMARK(BM_ChatRelay)->Iterations(6)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ChatRelay)->Iterations(30)->Unit(benchmark::kMillisecond)->UseRealTime();
