@@ -3,7 +3,7 @@
 #include "transport/WyreLoginServer.h"
 
 THalvo7ServerPlayer::THalvo7ServerPlayer(TWyreLoginServerConnection* Connection)
-    : Connection(Connection)
+    : Connection(Connection), JoinHandle(Connection ? Connection->Handle : std::string())
 {
 }
 

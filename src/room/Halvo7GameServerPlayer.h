@@ -20,6 +20,10 @@ public:
     // Set while the player is being removed because its connection closed: it is still on the
     // roster during the game's drop-out handling but never takes a turn again.
     bool Leaving = false;
+    // The handle the player joined under. The transport renames a connection that sends
+    // another login or new-account request; the server host puts this name back, because
+    // every client knows the player by it.
+    std::string JoinHandle;
 
     // The player's name: its connection's login handle.
     const std::string& Name() const;

@@ -60,7 +60,10 @@ TServerForm::TServerForm() : GameServer(std::make_unique<TWyreLoginServer>())
                                   TWyreLoginServerLoginFlag& f) {
         GameServerNewAccountVerify(a, c, h, p, f);
     };
-    // OnNewAccount, OnNewAccountFail, OnUnhandledCommand, OnUnhandledAdminCommand and the
+    s.OnNewAccountFail = [this](TCustomWyreBaseServer* a, TWyreServerConnection* c) {
+        GameServerNewAccountFail(a, c);
+    };
+    // OnNewAccount, OnUnhandledCommand, OnUnhandledAdminCommand and the
     // processing events have nothing to do here and stay empty.
 }
 
@@ -121,7 +124,12 @@ void TServerForm::GameServerLoginVerify(TCustomWyreBaseServer*, TWyreServerConne
         return;
     bool refuse = false;
     std::string text;
-    if (ServerObject->FindPlayerByName(Handle)) {
+    if (RestoreRosterName(Connection)) {
+        // A player already on the roster asks to log in again: refused like any second login,
+        // under the name the other players know, so his leaving reaches their rosters.
+        refuse = true;
+        text = Handle + "' attempted to login in more than once.";
+    } else if (ServerObject->FindPlayerByName(Handle)) {
         refuse = true;
         text = Handle + "' attempted to login in more than once.";
         if (TWyreLoginServerConnection* login = AsLoginConnection(Connection))
@@ -237,4 +245,19 @@ void TServerForm::GameServerNewAccountVerify(TCustomWyreBaseServer*, TWyreServer
                                              TWyreLoginServerLoginFlag& LoginFlag)
 {
     LoginFlag = lfRefuse;
+}
+
+void TServerForm::GameServerNewAccountFail(TCustomWyreBaseServer*,
+                                           TWyreServerConnection* Connection)
+{
+    RestoreRosterName(Connection);
+}
+
+bool TServerForm::RestoreRosterName(TWyreServerConnection* Connection)
+{
+    THalvo7ServerPlayer* player = ServerObject ? ServerObject->FindPlayer(Connection) : nullptr;
+    if (!player)
+        return false;
+    player->Connection->Handle = player->JoinHandle;
+    return true;
 }

@@ -61,8 +61,15 @@ public:
                                     TWyreServerConnection* Connection, const std::string& Handle,
                                     const std::string& Password,
                                     TWyreLoginServerLoginFlag& LoginFlag);
+    // A roster player's connection that asked for an account keeps the name he joined under
+    // (the refusal message, written before, names the handle asked for).
+    void GameServerNewAccountFail(TCustomWyreBaseServer* Sender, TWyreServerConnection* Connection);
 
 private:
+    // When Connection is already a roster player (a second login or new-account request on
+    // the same connection), gives the connection back the handle the player joined under and
+    // returns true.
+    bool RestoreRosterName(TWyreServerConnection* Connection);
     void Show(const std::string& Text);
     void ShowVerbose(const std::string& Text);
 };

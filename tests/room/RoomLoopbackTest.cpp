@@ -348,6 +348,41 @@ TEST_F(RoomLoopback, emptyHandleIsRefused)
     EXPECT_TRUE(server->Players.Count() == 0);
 }
 
+TEST_F(RoomLoopback, anotherLoginRequestCannotRenameARosterPlayer)
+{
+    // The transport lets a logged-in connection send cmdLogin or cmdNewAccount again and sets
+    // its handle to the new one; the other players must still know him by his name and see
+    // him leave.
+    const struct {
+        const char* name;
+        std::function<void(TWyrePacketFactory&)> write;
+    } cases[] = {
+        {"login under another name", [](auto& f) { WriteLogin(f, "Zed", ""); }},
+        {"login under his own name", [](auto& f) { WriteLogin(f, "bob", ""); }},
+        {"new account", [](auto& f) { WriteNewAccount(f, "Zed", ""); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRecordingClient* ann = JoinPlayer("Ann");
+        TRecordingClient* bob = JoinPlayer("Bob");
+        WaitForRoster();
+        TClientForm* bobForm = FormOf(bob);
+        c.write(*bobForm->GameConnection->Factory());
+        bobForm->GameConnection->SendPacket();
+        // Refused either way (a new account is refused, and the prompt that follows is answered
+        // with a login on the same connection): Bob leaves under his own name.
+        ASSERT_TRUE(WaitUntil([&] { return bob->IsDisconnected && ann->HasEvent("Removed Bob"); }));
+        EXPECT_EQ(Roster(), std::vector<std::string>{"Ann"});
+        ASSERT_EQ(ann->Players.Count(), 1);
+        EXPECT_EQ(ann->Players[0]->Name, "Ann");
+        EXPECT_TRUE(Contains(ann->ServerMessages, "Bob disconnected."));
+        for (Client& cl : clients)
+            cl.Form->Leave(1000);
+        ASSERT_TRUE(WaitUntil([&] { return server->Players.Count() == 0; }));
+        clients.clear();
+    }
+}
+
 TEST_F(RoomLoopback, adminOrdersOnlyFromTheLoggedInHost)
 {
     TRecordingClient* host = JoinPlayer("Host");
