@@ -189,7 +189,9 @@ void TDedicatedHost::Command(const std::string& Line)
         return;
     if (word == "start") {
         session_.StartNewGame(false);
-        running_ = true;
+        // Nobody may play yet: a game that ended at once is not waited for.
+        running_ = server->GameState == gsPlaying;
+        started_ = started_ || running_;
     } else if (word == "end") {
         session_.EndGame();
         running_ = false;
@@ -231,12 +233,14 @@ void TDedicatedHost::Tick()
             return;
         }
     }
-    // The first game waits for the --bots bots; later games start as soon as one is over.
-    if (!running_ && server->GameState != gsPlaying && gamesDone_ < options_.Games &&
+    // The first game waits for the --bots bots; later games start as soon as one is over. A
+    // game stopped with "end" (idle again) is not replaced; "start" begins the next one.
+    if (!running_ && gamesDone_ < options_.Games &&
         server->PlayingCount() >= std::max(options_.Bots, 1) &&
-        (gamesDone_ > 0 || server->GameState == gsIdle)) {
+        (server->GameState == gsOver || (!started_ && server->GameState == gsIdle))) {
         session_.StartNewGame(false);
         running_ = server->GameState == gsPlaying;
+        started_ = started_ || running_;
     }
 }
 

@@ -67,6 +67,7 @@ private:
     QTimer* tick_ = nullptr;
     std::string pending_;
     bool running_ = false; // this host started the current auto-played game
+    bool started_ = false; // a game has been started (by itself or with "start")
     int gamesDone_ = 0;
     bool quitting_ = false;
 };

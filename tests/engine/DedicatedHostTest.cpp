@@ -97,6 +97,38 @@ TEST(DedicatedHost, obeysConsoleCommandsAndQuits)
     EXPECT_NE(out.find("chat: Scrivel shutdown.\n"), std::string::npos) << out;
 }
 
+TEST(DedicatedHost, gameEndedByEndIsNotReplacedWhenPlayingSetGames)
+{
+    // Slow cycles keep the first game running well past the moment "end" arrives.
+    QProcess p;
+    p.start(ServerPath(), Args({"--bots", "1", "--games", "3", "--cycle-ms", "100", "--seed", "3",
+                                "--port", std::to_string(FreePort())}));
+    ASSERT_TRUE(p.waitForStarted());
+    std::string out;
+    auto readFor = [&](int ms, const std::string& until) {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < ms && (until.empty() || out.find(until) == std::string::npos)) {
+            p.waitForReadyRead(50);
+            out += p.readAllStandardOutput().toStdString();
+        }
+    };
+    readFor(20000, " gives the letter: ");
+    ASSERT_NE(out.find(" gives the letter: "), std::string::npos) << out;
+    p.write("end\n");
+    readFor(1500, "");
+    p.write("quit\n");
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 0);
+    out += p.readAllStandardOutput().toStdString();
+    EXPECT_NE(out.find("log: Game Aborted: "), std::string::npos) << out;
+    size_t starts = 0;
+    for (size_t at = out.find("log: Game Started: "); at != std::string::npos;
+         at = out.find("log: Game Started: ", at + 1))
+        ++starts;
+    EXPECT_EQ(starts, 1u) << out;
+}
+
 TEST(DedicatedHost, quitTellsConnectedPlayersBeforeClosingTheirConnections)
 {
     const int port = FreePort();
