@@ -190,12 +190,12 @@ void TCustomWyreLoginServer::HandleCommand(TWyreServerConnection* connection, ui
     const uint8_t key = command == cmdLogin ? LoginKey : NewAccountKey;
     const std::string handle = TrimBlanksAndControls(packet->ReadScrambledString(key));
     const std::string password = packet->ReadScrambledString(key);
-    // A request from a connection already logged in takes it out of the list first: the list
-    // is ordered by Handle, which changes now, and the verdict may put it back (once).
-    if (login->LoggedIn && login->LoginFailures < maxLoginRefuse_)
-        LeaveLoggedInList(login);
     if (command == cmdLogin && login->LoginFailures >= maxLoginRefuse_)
         return; // ignored: the connection is closing after its last allowed refusal
+    // A request from a connection already logged in takes it out of the list first: the list
+    // is ordered by Handle, which changes now, and the verdict may put it back (once).
+    if (login->LoggedIn)
+        LeaveLoggedInList(login);
     login->Handle = handle;
     login->Password = password;
     if (command == cmdLogin)

@@ -177,6 +177,25 @@ TEST_F(LoginFixture, secondLoginNeverListsAConnectionTwice)
     EXPECT_EQ(server.LoggedInCount(), 0);
 }
 
+TEST_F(LoginFixture, newAccountAfterTheLastRefusalKeepsTheListInHandleOrder)
+{
+    server.SetConnectionMaxLoginRefuse(1);
+    FakeSocket* bert = Announce();
+    SendLogin(bert, "Bert");
+    FakeSocket* closing = Announce();
+    verdict = lfRefuse;
+    // One packet: the last allowed refusal, then two accepted new accounts (no handler).
+    closing->Deliver(PacketBytes([](TWyrePacketFactory& f) {
+        WriteLogin(f, "Eve", "");
+        WriteNewAccount(f, "Zoe", "");
+        WriteNewAccount(f, "Aaron", "");
+    }));
+    server.ProcessCycle();
+    ASSERT_EQ(server.LoggedInCount(), 2);
+    EXPECT_EQ(Login(0)->Handle, "Aaron");
+    EXPECT_EQ(Login(1)->Handle, "Bert");
+}
+
 TEST_F(LoginFixture, removalTakesOutExactlyTheDroppedNamesake)
 {
     FakeSocket* lower = Announce();
