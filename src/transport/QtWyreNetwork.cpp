@@ -39,12 +39,13 @@ public:
                          [this](QAbstractSocket::SocketError error) {
                              if (error == QAbstractSocket::RemoteHostClosedError)
                                  return; // the disconnected signal follows
-                             QPointer<QtWyreSocket> self(this);
+                             // Taken first: a handler may release the socket (a client
+                             // that failed to connect does), and its error is still reported.
+                             const QByteArray text = socket_->errorString().toLatin1();
                              bool handled = false;
                              Raise(OnError, this, handled);
-                             if (self && !handled && !released_)
-                                 qWarning("Socket error: %s",
-                                          socket_->errorString().toLatin1().constData());
+                             if (!handled)
+                                 qWarning("Socket error: %s", text.constData());
                          });
     }
 

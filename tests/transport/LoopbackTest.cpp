@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHostAddress>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
 
@@ -195,6 +196,43 @@ TEST_F(LoopbackFixture, burstArrivesIntactAtSlowReader)
         ASSERT_EQ(received[static_cast<size_t>(i)], i);
     EXPECT_GT(mostQueued, 0); // the host really had to hold packets back
     EXPECT_EQ(server.ConnectionCount(), 1);
+}
+
+// A refused connection makes the client inactive without OnDisconnect or OnClose, and its
+// error goes on to the socket layer's own report although the client released the socket.
+std::vector<std::string> reportedWarnings;
+
+void CollectWarnings(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtWarningMsg)
+        reportedWarnings.push_back(text.toStdString());
+}
+
+TEST(LoopbackRefused, refusedConnectionIsStillReportedBySocketLayer)
+{
+    QTcpServer probe; // a port that was free a moment ago and has nobody listening now
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const int port = probe.serverPort();
+    probe.close();
+
+    TWyreLoginConnection client;
+    std::vector<std::string> events;
+    client.OnOpen = [&](TCustomWyreBaseConnection*) { events.push_back("open"); };
+    client.OnDisconnect = [&](TCustomWyreBaseConnection*) { events.push_back("disconnect"); };
+    client.OnClose = [&](TCustomWyreBaseConnection*) { events.push_back("close"); };
+    client.SetHostName("127.0.0.1");
+    client.SetHostPort(port);
+
+    reportedWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(CollectWarnings);
+    client.Open();
+    const bool closed = RunUntil([&] { return !client.Active(); });
+    qInstallMessageHandler(previous);
+
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(events, (std::vector<std::string>{"open"}));
+    ASSERT_EQ(reportedWarnings.size(), 1u);
+    EXPECT_EQ(reportedWarnings[0].rfind("Socket error: ", 0), 0u) << reportedWarnings[0];
 }
 
 } // namespace
