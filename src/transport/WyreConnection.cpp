@@ -257,12 +257,19 @@ void TCustomWyreBaseConnection::SocketReadable()
             bool& flag;
             ~TReset() { flag = false; }
         } reset{dispatching_};
-        const uint32_t session = session_;
-        while (session == session_ && state_ != ccIdle && factory_) {
-            std::unique_ptr<TWyrePacket> packet = factory_->NextPacket();
-            if (!packet)
+        uint32_t session = session_;
+        for (;;) {
+            while (session == session_ && state_ != ccIdle && factory_) {
+                std::unique_ptr<TWyrePacket> packet = factory_->NextPacket();
+                if (!packet)
+                    break;
+                HandlePacket(packet.get());
+            }
+            if (session == session_ || state_ == ccIdle || !factory_)
                 break;
-            HandlePacket(packet.get());
+            // A handler closed and reopened the connection, and bytes of the new one arrived
+            // while it ran: nothing else would dispatch them until more bytes come.
+            session = session_;
         }
         if (session == session_ && factory_ && factory_->Broken())
             Close();

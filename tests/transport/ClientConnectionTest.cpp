@@ -2,6 +2,7 @@
 // closing from handlers, settings changes, abandoned connects, partial writes, bad streams.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -257,6 +258,20 @@ TEST_F(ClientFixture, reentrantHandlersDoNotBreakTheDispatch)
     EXPECT_EQ(seen, (std::vector<std::string>{"nested", "handler end", "during", "wait"}));
     EXPECT_FALSE(client.Active());
     Flush();
+}
+
+// A handler that closes and reopens the connection inside a nested loop, where the new
+// connection's first packet arrives: that packet is dispatched when the handler returns.
+TEST_F(ClientFixture, packetOfAConnectionReopenedInANestedLoopIsNotLeftWaiting)
+{
+    FakeSocket* socket = Connect();
+    client.OnServerMessage = [&](TCustomWyreBaseConnection* sender, const std::string&) {
+        sender->Close();
+        Connect()->Deliver(PacketBytes([](TWyrePacketFactory& f) { WriteLoginPrompt(f); }));
+    };
+    socket->Deliver(PacketBytes([](TWyrePacketFactory& f) { WriteServerMessage(f, "reopen"); }));
+    EXPECT_EQ(std::count(events.begin(), events.end(), "prompt"), 1);
+    EXPECT_TRUE(client.Active());
 }
 
 TEST_F(ClientFixture, handlerErrorsAreRecordedAndConnectionStays)
