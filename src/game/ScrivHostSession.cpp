@@ -103,9 +103,10 @@ bool TScrivHostSession::StartNewGame(bool AddTwoBots)
             if (AddBotPlayer().empty())
                 ++added;
         joined = added == 2;
-        TScrivServerObject* server = server_.get();
-        if (!ProcessEventsUntil([&] { return server->PlayingCount() >= before + added; },
-                                options_.BotJoinTimeoutMs))
+        // Close() may run inside the wait and free the engine: look it up afresh each time.
+        if (!ProcessEventsUntil(
+                [&] { return !server_ || server_->PlayingCount() >= before + added; },
+                options_.BotJoinTimeoutMs))
             joined = false;
         if (!server_)
             return false; // closed while waiting

@@ -2,6 +2,7 @@
 // same operations the window uses. Fast server cycles and fixed seeds.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <algorithm>
@@ -239,6 +240,24 @@ TEST_F(NetworkGameTest, aPlayerPlaysAlongsideBots)
     session.EndGame();
     EXPECT_EQ(view.hostLog.back(), "Game Aborted: <TIME/>");
     ASSERT_TRUE(WaitFor([&] { return session.Client()->ClientDisplayState == stGameEnded; }));
+}
+
+TEST_F(NetworkGameTest, closingWhileWaitingForOfferedBotsStopsTheWait)
+{
+    TScrivHostOptions options;
+    options.Port = 0;
+    options.Address = "127.0.0.1";
+    options.LocalPlayer = false;
+    options.BotJoinTimeoutMs = 20000;
+    ASSERT_TRUE(session.Start(options));
+    // The window closes while the bots are still joining: the engine is gone, and the wait
+    // must end then instead of asking the freed engine until its timeout.
+    QTimer::singleShot(0, [this] { session.Close(); });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(session.StartNewGame(true));
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_EQ(session.Server(), nullptr);
 }
 
 } // namespace
