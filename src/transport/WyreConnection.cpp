@@ -211,20 +211,22 @@ template <typename F> void TCustomWyreBaseConnection::Guarded(F&& step)
 
 void TCustomWyreBaseConnection::SocketConnected()
 {
+    // Each step on its own: a failing handler must not leave a connection that never
+    // announces, or one that stays active after its disconnect.
+    const uint32_t session = session_;
     Guarded([this] {
-        const uint32_t session = session_;
         sender_ = std::make_unique<TWyreSocketThread>(network_, socket_.get());
         factory_ = std::make_unique<TWyrePacketFactory>();
         DoConnect();
-        if (session == session_ && factory_)
-            DoAnnounce();
     });
+    if (session == session_ && factory_)
+        Guarded([this] { DoAnnounce(); });
 }
 
 void TCustomWyreBaseConnection::SocketDisconnected()
 {
+    Guarded([this] { DoDisconnect(); });
     Guarded([this] {
-        DoDisconnect();
         active_ = false;
         ApplySettings();
         ++closeCount_;

@@ -285,4 +285,23 @@ TEST_F(ClientFixture, handlerErrorsAreRecordedAndConnectionStays)
     EXPECT_TRUE(client.Active());
 }
 
+// A failing OnConnect or OnDisconnect handler still lets the join announce, and the disconnect
+// still end in an inactive connection with OnClose.
+TEST_F(ClientFixture, failingConnectOrDisconnectHandlerDoesNotStallTheConnection)
+{
+    client.OnConnect = [](TCustomWyreBaseConnection*) { throw std::runtime_error("connect"); };
+    client.OnDisconnect = [](TCustomWyreBaseConnection*) {
+        throw std::runtime_error("disconnect");
+    };
+    FakeSocket* socket = Connect();
+    EXPECT_EQ(client.State(), ccAnnounced);
+    Flush();
+    EXPECT_EQ(DecodeCommands(socket->sent), (std::vector<std::string>{"announce 9 2"}));
+    socket->PeerClose();
+    EXPECT_FALSE(client.Active());
+    EXPECT_EQ(client.State(), ccIdle);
+    EXPECT_EQ(events.back(), "close");
+    EXPECT_EQ(client.HandlerErrorCount(), 2);
+}
+
 } // namespace
