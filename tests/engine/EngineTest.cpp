@@ -432,6 +432,59 @@ TEST_F(EngineTest, lastPlayerLeavingAbortsTheGame)
     EXPECT_EQ(view.log.back(), "Game Aborted: <TIME/>");
 }
 
+TEST_F(EngineTest, reportsDuplicatesTiedWinnersAndEmptySeats)
+{
+    // A, B and D form CRANE (row 1) and CAT (column 1); C leaves, so seat 3 is empty; E forms
+    // nothing. Every word of A, B and D is a duplicate: 13 - 6 = 7 each, a three-way tie.
+    Join("A");
+    Join("B");
+    Join("C");
+    Join("D");
+    Join("E");
+    engine->StartGame();
+    Leave("C");
+    ASSERT_EQ(engine->GameState, gsPlaying);
+    for (int seat : {1, 2, 4}) {
+        TLetterGrid& g = engine->Seat(seat).Grid;
+        for (int k = 0; k < 5; ++k)
+            g.SetCell(k + 1, 1, "CRANE"[k]);
+        g.SetCell(1, 2, 'A');
+        g.SetCell(1, 3, 'T');
+    }
+    view.log.clear();
+    engine->GameOver();
+
+    const std::vector<std::string> seatLog = {"SCORE: 7",    "Words Formed: 2", "Duplicates: 2",
+                                              "Words:",      "   CAT",          "   CRANE",
+                                              "Duplicates:", "   CAT",          "   CRANE"};
+    std::vector<std::string> expected;
+    for (const char* name : {"A", "B", "D"}) {
+        expected.push_back("-----");
+        for (const std::string& line : seatLog)
+            expected.push_back(line.rfind("SCORE", 0) == 0 ? std::string(name) + " " + line : line);
+    }
+    for (const char* line : {"-----", "E SCORE: 0", "Words Formed: 0", "Words:", "   <none>",
+                             "Winners: A, B, D", "Game Over: <TIME/>"})
+        expected.push_back(line);
+    EXPECT_EQ(view.log, expected);
+
+    EXPECT_EQ(engine->Last("A", "QUPSC"), Text({"QUPSC", "1", "1", "7"}));
+    EXPECT_EQ(engine->Last("E", "QUPSC"), Text({"QUPSC", "0", "0", "0"}));
+    TTokenReader reader(engine->Last("E", "QGOSG"));
+    reader.NextToken();
+    std::vector<std::string> names;
+    for (int i = 0; i < 6; ++i) {
+        const TResultRecord r = ReadResultRecord(reader);
+        names.push_back(r.Name);
+        if (r.Name == "A") {
+            EXPECT_EQ(r.Duplicates, (std::vector<std::string>{"CAT", "CRANE"}));
+        }
+    }
+    // Seat 5 (E) lost; seat 3 is empty.
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "D", "E", "<none>", "<none>"}));
+    EXPECT_TRUE(reader.AtEnd());
+}
+
 TEST_F(EngineTest, withoutAViewGridsScoreNothing)
 {
     engine->SetView(nullptr);
