@@ -641,12 +641,15 @@ bool TCustomWyreBaseServer::DoValidateAdminCommand(TWyreServerConnection* connec
 
 TWyreServerConnection* TCustomWyreBaseServer::FindConnection(IWyreSocket* socket) const
 {
-    TWyreServerConnection probe(nullptr);
-    probe.socketId_ = reinterpret_cast<uintptr_t>(socket);
-    int index = active_.IndexOf(&probe);
+    // A key search: no connection object (with its buffers) is made just to look one up.
+    const uintptr_t id = reinterpret_cast<uintptr_t>(socket);
+    const auto bySocket = [id](const TWyreServerConnection* c) {
+        return CompareSocketIds(id, c->socketId_);
+    };
+    int index = active_.IndexOfKey(bySocket);
     if (index >= 0)
         return active_.Items(index);
-    index = pending_.IndexOf(&probe);
+    index = pending_.IndexOfKey(bySocket);
     if (index >= 0)
         return pending_.Items(index);
     if (accepting_ && accepting_->Socket == socket)

@@ -78,6 +78,25 @@ public:
         return -1;
     }
 
+    // The same search by a key instead of an item: KeyCompare(Item) is below zero when the key
+    // sorts before Item, zero when it matches, above zero when after. Index or -1.
+    template <typename KeyCompare> int IndexOfKey(KeyCompare keyCompare) const
+    {
+        int low = 0;
+        int high = Count() - 1;
+        while (high >= low) {
+            const int index = (low + high) / 2;
+            const int c = keyCompare(items_[static_cast<size_t>(index)]);
+            if (c == 0)
+                return index;
+            if (c < 0)
+                high = index - 1;
+            else
+                low = index + 1;
+        }
+        return -1;
+    }
+
     // Position of exactly this pointer, or -1 (a linear scan; equal items are not confused).
     int IndexOfPointer(const T* item) const
     {

@@ -55,6 +55,20 @@ TEST(ObjectSortedList, AddKeepsCaseInsensitiveOrderAndReturnsIndex)
         EXPECT_LT(CompareByName(big[i - 1], big[i]), 0) << "at " << i;
 }
 
+TEST(ObjectSortedList, KeySearchFindsWhatIndexOfFinds)
+{
+    TObjectSortedList<TNamed> list(CompareByName, true);
+    for (int i = 0; i < 50; ++i)
+        list.Add(new TNamed("n" + std::to_string(100 + (i * 7) % 50)));
+    for (const std::string key : {"n100", "N149", "n125", "n99", "n150", "m"}) {
+        SCOPED_TRACE(key);
+        const TNamed probe(key);
+        EXPECT_EQ(
+            list.IndexOfKey([&](const TNamed* item) { return CompareNames(key, item->Name); }),
+            list.IndexOf(&probe));
+    }
+}
+
 TEST(ObjectSortedList, EqualItemGoesDirectlyInFrontOfProbedEqualItem)
 {
     TObjectSortedList<TNamed> list(CompareByName, true);
