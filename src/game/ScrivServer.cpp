@@ -101,12 +101,14 @@ void TScrivServerObject::HandleGameData(THalvo7ServerPlayer* P, const std::strin
     TTokenReader reader(Text);
     for (std::string word = reader.NextToken(); !word.empty(); word = reader.NextToken()) {
         const int seat = FindSeat(P);
-        // Moves count only while a game runs: a late move after an aborted or finished game
-        // must not restart the turn cycle.
+        // Moves count only while a game runs, and each only in its own step: a late move after
+        // an aborted or finished game must not restart the turn cycle, and one from a game that
+        // was just restarted must not count in the new game (a letter given before the new
+        // Forbidden Letter was chosen, a Free Letter in the middle of the given letters).
         const bool playing = GameState == gsPlaying;
         if (word == GameText::QCXL) {
             const char letter = reader.ReadLetter();
-            if (!playing || P != CurrentPlayer)
+            if (!playing || P != CurrentPlayer || Phase != phForbidden)
                 continue;
             ForbiddenLetter = letter;
             SendToPlaying(Command(GameText::QSXL) + LetterToken(letter));
@@ -115,7 +117,7 @@ void TScrivServerObject::HandleGameData(THalvo7ServerPlayer* P, const std::strin
         } else if (word == GameText::QCPL) {
             const char letter = reader.ReadLetter();
             const TTokenPosition pos = reader.ReadPosition();
-            if (!playing || P != CurrentPlayer || seat == 0 ||
+            if (!playing || P != CurrentPlayer || seat == 0 || Phase != phGiveLetter ||
                 !TLetterGrid::IsValidPosition(pos.Column, pos.Row) ||
                 CalledCount >= GivenLetterCount)
                 continue;
@@ -148,7 +150,8 @@ void TScrivServerObject::HandleGameData(THalvo7ServerPlayer* P, const std::strin
         } else if (word == GameText::QCFL) {
             const char letter = reader.ReadLetter();
             const TTokenPosition pos = reader.ReadPosition();
-            if (!playing || seat == 0 || !TLetterGrid::IsValidPosition(pos.Column, pos.Row))
+            if (!playing || seat == 0 || Phase != phFreeLetter ||
+                !TLetterGrid::IsValidPosition(pos.Column, pos.Row))
                 continue;
             Seat(seat).Grid.SetCell(pos.Column, pos.Row, letter);
             MarkPlaced(seat);

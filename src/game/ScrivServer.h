@@ -7,8 +7,11 @@
 // the Forbidden Letter) but checks who sends a command, and it never writes outside a grid:
 //   - a command from a connection without a roster player is ignored;
 //   - while no game runs (GameState is not gsPlaying) only "QLPG" is answered;
-//   - a position outside 1..5, a "QPPL" before any letter was given or outside the place-letter
-//     step, and a 25th given letter are ignored.
+//   - a move counts only in its own step ("QCXL" while the Forbidden Letter is chosen, "QCPL"
+//     while a letter is to be given, "QPPL" while it is placed, "QCFL" in the Free Letter
+//     turn), so a late move from a restarted game never counts in the new one;
+//   - a position outside 1..5, a "QPPL" before any letter was given, and a 25th given letter
+//     are ignored.
 //
 // The view (IScrivView) gives the word check and the status-line sink; without a view grids
 // score nothing and ShowText shows nothing. Every log line sent to all players is also handed

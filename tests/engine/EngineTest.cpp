@@ -274,6 +274,8 @@ TEST_F(EngineTest, ignoresCommandsFromPlayersNotAllowedToMakeThem)
         {"QCXL from no player", "", Text({"QCXL", "E"})},
         {"QCPL from a player not current", "C", Text({"QCPL", "E", "1", "1"})},
         {"QPPL before any letter", "A", Text({"QPPL", "1", "1"})},
+        {"QCPL while the Forbidden Letter is chosen", "B", Text({"QCPL", "E", "1", "1"})},
+        {"QCFL while the Forbidden Letter is chosen", "B", Text({"QCFL", "E", "1", "1"})},
     };
     for (const TCase& c : cases) {
         engine->got.clear();
@@ -292,6 +294,8 @@ TEST_F(EngineTest, ignoresCommandsFromPlayersNotAllowedToMakeThem)
         {"QCPL row 6", "C", Text({"QCPL", "E", "1", "6"})},
         {"QCPL negative row", "C", Text({"QCPL", "E", "3", "-1"})},
         {"QCPL without position", "C", Text({"QCPL", "E"})},
+        {"QCXL while a letter is to be given", "C", Text({"QCXL", "E"})},
+        {"QCFL while a letter is to be given", "C", Text({"QCFL", "E", "1", "1"})},
     };
     for (const TCase& c : placing) {
         engine->got.clear();
