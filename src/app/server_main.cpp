@@ -32,5 +32,6 @@ int main(int argc, char** argv)
     }
     ReleaseBotPool();
     ReleaseRoomHosts();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return status;
 }

@@ -410,10 +410,10 @@ void ReleaseBotPool()
 {
     TBotPool& pool = Pool();
     CloseBotHostConnections();
-    for (const auto& host : pool.Hosts)
-        host->ClientObject = nullptr;
-    pool.Hosts.clear();
+    // The bots first: each one detaches itself from its host as it goes, so no host is left
+    // pointing at a destroyed bot and no bot at a destroyed host.
     pool.Bots.clear();
+    pool.Hosts.clear();
     if (CloseBotConnections && CloseBotConnections.target<void (*)()>() &&
         *CloseBotConnections.target<void (*)()>() == &CloseBotHostConnections)
         CloseBotConnections = nullptr;
