@@ -45,10 +45,14 @@ bool IsBlank(char c)
 
 // Keeps only well-formed lines, one per line, so that a bad line can never swallow the lines
 // after it: "[Section]" (text after the closing bracket is dropped), "Key=Value" with a
-// non-empty key, and comments. Everything else, and any line holding a zero byte, is skipped.
+// non-empty key inside a named section, and comments. Everything else, and any line holding a zero
+// byte, is skipped. A key before the first section belongs to no section that can be read; were
+// it kept, saving would write it first, where a byte-order mark at its start would be taken for
+// the file's own and change what the saved file means.
 std::string WellFormedLines(const std::string& text)
 {
     std::string out;
+    bool inSection = false;
     out.reserve(text.size());
     // A UTF-8 byte-order mark written by some editors is not part of the first line.
     size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
@@ -72,9 +76,19 @@ std::string WellFormedLines(const std::string& text)
             out.append(line).push_back('\n');
         } else if (line[0] == '[') {
             const size_t close = line.find(']');
-            if (close != std::string_view::npos)
-                out.append(line.substr(0, close + 1)).push_back('\n');
-        } else {
+            // An unclosed "[..." line is skipped (its keys stay where they were); a section
+            // without a name ("[]") is no section: its keys could not be read either.
+            if (close != std::string_view::npos) {
+                std::string_view name = line.substr(1, close - 1);
+                while (!name.empty() && IsBlank(name.front()))
+                    name.remove_prefix(1);
+                while (!name.empty() && IsBlank(name.back()))
+                    name.remove_suffix(1);
+                inSection = !name.empty();
+                if (inSection)
+                    out.append(line.substr(0, close + 1)).push_back('\n');
+            }
+        } else if (inSection) {
             const size_t equals = line.find('=');
             if (equals != std::string_view::npos && equals > 0)
                 out.append(line).push_back('\n');

@@ -139,6 +139,30 @@ TEST_F(IniFileTest, readsFirstSectionAfterByteOrderMark)
     EXPECT_EQ(ini.ReadInteger("Skin", "Left", 0), 12);
 }
 
+TEST_F(IniFileTest, savedFileReadsBackTheSameWhenAKeyComesBeforeAnySection)
+{
+    // A key before the first section, starting with byte-order marks: saved first in the file,
+    // its leading mark was taken for the file's own on reading back and "[A]" became a section.
+    const std::string path = Write("Keys.INI", "\xEF\xBB\xBF\xEF\xBB\xBF[A]x=v\n[B]\ny=2\n");
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"B"}));
+    ASSERT_TRUE(ini.UpdateFile());
+    TIniFile again(path);
+    EXPECT_EQ(again.ReadSections(), (std::vector<std::string>{"B"}));
+    EXPECT_EQ(again.ReadInteger("B", "y", 0), 2);
+}
+
+TEST_F(IniFileTest, keysOfASectionWithoutANameAreDroppedAndTheSavedFileReadsBackTheSame)
+{
+    const std::string path = Write("Empty.INI", "[B]\ny=2\n[ ]\n\xEF\xBB\xBF[A]x=v\n");
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"B"}));
+    ASSERT_TRUE(ini.UpdateFile());
+    TIniFile again(path);
+    EXPECT_EQ(again.ReadSections(), (std::vector<std::string>{"B"}));
+    EXPECT_EQ(again.ReadInteger("B", "y", 0), 2);
+}
+
 TEST_F(IniFileTest, SurvivesBinaryGarbage)
 {
     std::string garbage;
