@@ -63,22 +63,10 @@ public:
     // Index of an item that compares equal to Item, or -1.
     int IndexOf(const T* item) const
     {
-        int low = 0;
-        int high = Count() - 1;
-        while (high >= low) {
-            const int index = (low + high) / 2;
-            const int c = compare_(item, items_[static_cast<size_t>(index)]);
-            if (c == 0)
-                return index;
-            if (c < 0)
-                high = index - 1;
-            else
-                low = index + 1;
-        }
-        return -1;
+        return IndexOfKey([&](const T* probe) { return compare_(item, probe); });
     }
 
-    // The same search by a key instead of an item: KeyCompare(Item) is below zero when the key
+    // The search by a key instead of an item: KeyCompare(Item) is below zero when the key
     // sorts before Item, zero when it matches, above zero when after. Index or -1.
     template <typename KeyCompare> int IndexOfKey(KeyCompare keyCompare) const
     {

@@ -139,28 +139,24 @@ TEST_F(IniFileTest, readsFirstSectionAfterByteOrderMark)
     EXPECT_EQ(ini.ReadInteger("Skin", "Left", 0), 12);
 }
 
-TEST_F(IniFileTest, savedFileReadsBackTheSameWhenAKeyComesBeforeAnySection)
+TEST_F(IniFileTest, keysOutsideANamedSectionAreDroppedAndTheSavedFileReadsBackTheSame)
 {
-    // A key before the first section, starting with byte-order marks: saved first in the file,
-    // its leading mark was taken for the file's own on reading back and "[A]" became a section.
-    const std::string path = Write("Keys.INI", "\xEF\xBB\xBF\xEF\xBB\xBF[A]x=v\n[B]\ny=2\n");
-    TIniFile ini(path);
-    EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"B"}));
-    ASSERT_TRUE(ini.UpdateFile());
-    TIniFile again(path);
-    EXPECT_EQ(again.ReadSections(), (std::vector<std::string>{"B"}));
-    EXPECT_EQ(again.ReadInteger("B", "y", 0), 2);
-}
-
-TEST_F(IniFileTest, keysOfASectionWithoutANameAreDroppedAndTheSavedFileReadsBackTheSame)
-{
-    const std::string path = Write("Empty.INI", "[B]\ny=2\n[ ]\n\xEF\xBB\xBF[A]x=v\n");
-    TIniFile ini(path);
-    EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"B"}));
-    ASSERT_TRUE(ini.UpdateFile());
-    TIniFile again(path);
-    EXPECT_EQ(again.ReadSections(), (std::vector<std::string>{"B"}));
-    EXPECT_EQ(again.ReadInteger("B", "y", 0), 2);
+    // Such keys were saved first in the file, where a byte-order mark at the start of one was
+    // taken for the file's own on reading back and "[A]" became a section.
+    const char* const files[] = {
+        "\xEF\xBB\xBF\xEF\xBB\xBF[A]x=v\n[B]\ny=2\n", // a key before the first section
+        "[B]\ny=2\n[ ]\n\xEF\xBB\xBF[A]x=v\n",        // a key of a section without a name
+    };
+    for (const char* text : files) {
+        SCOPED_TRACE(text);
+        const std::string path = Write("Keys.INI", text);
+        TIniFile ini(path);
+        EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"B"}));
+        ASSERT_TRUE(ini.UpdateFile());
+        TIniFile again(path);
+        EXPECT_EQ(again.ReadSections(), (std::vector<std::string>{"B"}));
+        EXPECT_EQ(again.ReadInteger("B", "y", 0), 2);
+    }
 }
 
 TEST_F(IniFileTest, SurvivesBinaryGarbage)
