@@ -154,6 +154,17 @@ protected:
         }));
     }
 
+    // Ann, Bob and Cy play a running game in which it is Bob's turn; no turn recorded yet.
+    TRecordingClient* StartAnnBobCyWithBobCurrent()
+    {
+        JoinPlayer("Ann");
+        TRecordingClient* bob = JoinPlayer("Bob");
+        JoinPlayer("Cy");
+        server->StartGame();
+        server->CurrentPlayer = server->FindPlayerByName("Bob");
+        server->Turns.clear();
+        return bob;
+    }
     TClientForm* FormOf(TRecordingClient* Object)
     {
         for (Client& c : clients)
@@ -481,12 +492,7 @@ TEST_F(RoomLoopback, turnsFollowRosterOrderAndWrap)
 
 TEST_F(RoomLoopback, currentPlayerWatchingHandsTheTurnToTheFirstPlayer)
 {
-    JoinPlayer("Ann");
-    TRecordingClient* bob = JoinPlayer("Bob");
-    JoinPlayer("Cy");
-    server->StartGame();
-    server->CurrentPlayer = server->FindPlayerByName("Bob");
-    server->Turns.clear();
+    TRecordingClient* bob = StartAnnBobCyWithBobCurrent();
     bob->SetJustWatching(true);
     ASSERT_TRUE(WaitUntil([&] { return !server->Turns.empty(); }));
     EXPECT_EQ(server->Turns, std::vector<std::string>{"Ann"});
@@ -603,12 +609,7 @@ TEST_F(RoomLoopback, leavingPlayerIsNeverGivenTheTurn)
 
 TEST_F(RoomLoopback, currentPlayerLeavingHandsTheTurnToTheNextOne)
 {
-    JoinPlayer("Ann");
-    TRecordingClient* bob = JoinPlayer("Bob");
-    JoinPlayer("Cy");
-    server->StartGame();
-    server->CurrentPlayer = server->FindPlayerByName("Bob");
-    server->Turns.clear();
+    TRecordingClient* bob = StartAnnBobCyWithBobCurrent();
     FormOf(bob)->Leave(1000);
     ASSERT_TRUE(WaitUntil([&] { return !server->FindPlayerByName("Bob"); }));
     EXPECT_EQ(server->Turns, std::vector<std::string>{"Cy"});
