@@ -11,6 +11,7 @@
 #include "game/ScrivServer.h"
 #include "room/Halvo7Global.h"
 #include "transport/WyrePacket.h"
+#include "util/DataPaths.h"
 #include "util/Random.h"
 
 namespace {
@@ -100,7 +101,7 @@ std::string ParseDedicatedHostArguments(const std::vector<std::string>& Argument
 TDedicatedHost::TDedicatedHost(const TDedicatedHostOptions& Options)
     : options_(Options), session_(this)
 {
-    words_.LoadFolder(QCoreApplication::applicationDirPath().toStdString());
+    words_.LoadFolder(ProgramDataDirectory());
 }
 
 TDedicatedHost::~TDedicatedHost()
