@@ -448,13 +448,10 @@ void TScrivSkin::PaintBackground(QPainter& painter, const QRect& clientArea) con
         painter.drawPixmap(clientArea.topLeft(), background_);
         return;
     }
-    const QSize size = background_.deviceIndependentSize().toSize();
-    if (size.isEmpty())
+    if (background_.deviceIndependentSize().isEmpty())
         return;
-    for (int r = 0; r <= clientArea.height() / size.height(); ++r)
-        for (int c = 0; c <= clientArea.width() / size.width(); ++c)
-            painter.drawPixmap(clientArea.topLeft() + QPoint(c * size.width(), r * size.height()),
-                               background_);
+    // copies at (c * w, r * h) from the area's top-left until the whole area is covered
+    painter.drawTiledPixmap(clientArea, background_);
 }
 
 bool TScrivSkin::ParseColourText(const std::string& text, TColour& value)
