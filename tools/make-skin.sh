@@ -9,6 +9,7 @@ font=/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf
 if [ ! -f "$font" ]; then
     apt-get install -y fonts-comic-neue
 fi
+command -v pkg-config >/dev/null || apt-get install -y pkg-config
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 g++ -std=c++20 -O1 -fPIC -Wall -Wextra -o "$out/make_skin" "$root/tools/skin/make_skin.cpp" \

@@ -1,6 +1,7 @@
 #include "ui/ScrivSkin.h"
 
 #include "ui/LetterPainting.h"
+#include "util/DataPaths.h"
 #include "util/IniFile.h"
 
 #include <QDir>
@@ -229,6 +230,11 @@ bool TScrivSkin::LoadSkin(const std::string& directory, qreal devicePixelRatio)
     const TIniFile ini(path.toLocal8Bit().toStdString());
     ReadKeys(ini, folder, false);
     return true;
+}
+
+bool TScrivSkin::LoadSkin()
+{
+    return LoadSkin(ProgramDataDirectory());
 }
 
 void TScrivSkin::LoadBuiltInSkin(qreal devicePixelRatio)

@@ -51,8 +51,8 @@ double Noise(uint32_t seed, uint32_t i)
 
 QImage Canvas(int w, int h, int scale, const QColor& fill)
 {
-    QImage image(w * scale, h * scale, fill.alpha() == 255 ? QImage::Format_RGB32
-                                                           : QImage::Format_ARGB32_Premultiplied);
+    QImage image(w * scale, h * scale,
+                 fill.alpha() == 255 ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     image.fill(fill);
     return image;
 }
@@ -206,8 +206,8 @@ QImage MarkerPicture(int scale)
 QImage CircleStrip(int size, int scale, bool vertical, double width, const QColor& colour,
                    uint32_t seed)
 {
-    QImage image = vertical ? Canvas(size, 3 * size, scale, Paper)
-                            : Canvas(3 * size, size, scale, Paper);
+    QImage image =
+        vertical ? Canvas(size, 3 * size, scale, Paper) : Canvas(3 * size, size, scale, Paper);
     QPainter p;
     Begin(p, image, scale);
     p.scale(size / 42.0, size / 42.0);
@@ -413,8 +413,9 @@ QImage BackgroundPicture(int scale)
                                   1.1 * std::sin(2 * M_PI * (2 * u + 3 * v) + 0.4);
             const double grain = 2.6 * Noise(uint32_t(x + n * y), 77);
             const int d = int(std::lround(blotch + grain));
-            line[x] = qRgb(std::clamp(Paper.red() + d, 0, 255), std::clamp(Paper.green() + d, 0, 255),
-                           std::clamp(Paper.blue() + d - 1, 0, 255));
+            line[x] =
+                qRgb(std::clamp(Paper.red() + d, 0, 255), std::clamp(Paper.green() + d, 0, 255),
+                     std::clamp(Paper.blue() + d - 1, 0, 255));
         }
     }
     // a few paper fibres, wrapped so the tile stays seamless
@@ -465,7 +466,8 @@ QImage ListIcon(int scale, int kind)
 // --- the skin file -------------------------------------------------------------------------
 
 // Positions are at 96 pixels per inch and fit the window's Intro, Game and Score pages.
-const char* const SkinFile = R"(; Scrivel skin: pen and paper. Pictures are relative to this folder; a picture
+const char* const SkinFile =
+    R"(; Scrivel skin: pen and paper. Pictures are relative to this folder; a picture
 ; "Name.ext" has a double-size copy "Name@2x.ext" for screens of device pixel ratio 1.5 or more.
 [Background]
 Image=Skin/Background.png
@@ -646,10 +648,12 @@ void WriteIcons()
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"512\" height=\"512\" "
            "viewBox=\"0 0 512 512\">\n"
         << "  <rect x=\"24\" y=\"24\" width=\"464\" height=\"464\" rx=\"72\" ry=\"72\" "
-           "fill=\"" << Paper.name() << "\" stroke=\"" << Sepia.name() << "\" stroke-width=\"6\"/>\n";
+           "fill=\""
+        << Paper.name() << "\" stroke=\"" << Sepia.name() << "\" stroke-width=\"6\"/>\n";
     for (const QLineF& l : parts.Grid)
         out << "  <line x1=\"" << l.x1() << "\" y1=\"" << l.y1() << "\" x2=\"" << l.x2()
-            << "\" y2=\"" << l.y2() << "\" stroke=\"" << Pencil.name() << "\" stroke-width=\"5\"/>\n";
+            << "\" y2=\"" << l.y2() << "\" stroke=\"" << Pencil.name()
+            << "\" stroke-width=\"5\"/>\n";
     out << "  <path d=\"" << SvgPath(parts.Loop) << "\" fill=\"none\" stroke=\"" << Ink.name()
         << "\" stroke-width=\"22\" stroke-linecap=\"round\" stroke-linejoin=\"round\"/>\n"
         << "  <path d=\"" << SvgPath(parts.Letter) << "\" fill=\"" << LetterInk.name()
@@ -700,14 +704,14 @@ int main(int argc, char** argv)
          [](int s) { return NoteButton(98, 58, s, QStringLiteral("Done"), TFace::Plain, true); });
     Both(QStringLiteral("DoneUp.png"),
          [](int s) { return NoteButton(98, 58, s, QStringLiteral("Done"), TFace::Hover, true); });
-    Both(QStringLiteral("DoneDown.png"), [](int s) {
-        return NoteButton(98, 58, s, QStringLiteral("Done"), TFace::Pressed, true);
-    });
+    Both(QStringLiteral("DoneDown.png"),
+         [](int s) { return NoteButton(98, 58, s, QStringLiteral("Done"), TFace::Pressed, true); });
     Both(QStringLiteral("Letters.bmp"), [](int s) { return LetterStrip(40, s, TFace::Plain); });
     Both(QStringLiteral("LettersUp.bmp"), [](int s) { return LetterStrip(40, s, TFace::Hover); });
     Both(QStringLiteral("LettersDown.bmp"),
          [](int s) { return LetterStrip(40, s, TFace::Pressed); });
-    Both(QStringLiteral("LettersSmall.bmp"), [](int s) { return LetterStrip(20, s, TFace::Plain); });
+    Both(QStringLiteral("LettersSmall.bmp"),
+         [](int s) { return LetterStrip(20, s, TFace::Plain); });
     Both(QStringLiteral("Marker.bmp"), MarkerPicture);
     Both(QStringLiteral("Forbidden.bmp"), [](int s) { return ForbiddenPicture(s, false); });
     Both(QStringLiteral("ForbiddenAccept.bmp"), [](int s) { return ForbiddenPicture(s, true); });
