@@ -282,6 +282,19 @@ TEST(SkinColours, ApplySkinColorsColoursEachKindOfControl)
     EXPECT_TRUE(own->styleSheet().isEmpty());
 }
 
+TEST(SkinResources, SoundsAreEmbeddedAsShortWaveFiles)
+{
+    for (const char* name : {":/sounds/PenCircle.wav", ":/sounds/PenScratch.wav"}) {
+        QFile file(QString::fromLatin1(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        const QByteArray data = file.readAll();
+        ASSERT_GT(data.size(), 44) << name;
+        EXPECT_EQ(data.left(4), QByteArrayLiteral("RIFF")) << name;
+        EXPECT_EQ(data.mid(8, 8), QByteArrayLiteral("WAVEfmt ")) << name;
+        EXPECT_LT(data.size(), 200 * 1024) << name;
+    }
+}
+
 TEST(ScreenScale, SkinAndDesignValuesRoundHalvesToEven)
 {
     struct TCase {
