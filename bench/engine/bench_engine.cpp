@@ -75,8 +75,8 @@ struct TBotHost {
     {
         session.StartNewGame(false);
         TScrivServerObject* e = session.Server();
-        return ProcessEventsUntil([e] { return e->GameState != gsPlaying; }, 60000) &&
-               e->GameState == gsOver;
+        return ProcessEventsUntil([e] { return e->GameState != TGameState::gsPlaying; }, 60000) &&
+               e->GameState == TGameState::gsOver;
     }
 };
 
@@ -208,7 +208,7 @@ void BM_MoveToPromptAtDefaultCycle(benchmark::State& state)
     for (auto _ : state) {
         TTimedBot::latenciesMs.clear();
         session.StartNewGame(false);
-        ProcessEventsUntil([e] { return e->GameState != gsPlaying; }, 120000);
+        ProcessEventsUntil([e] { return e->GameState != TGameState::gsPlaying; }, 120000);
     }
     std::vector<double> l = TTimedBot::latenciesMs;
     std::sort(l.begin(), l.end());

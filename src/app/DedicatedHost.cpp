@@ -191,7 +191,7 @@ void TDedicatedHost::Command(const std::string& Line)
     if (word == "start") {
         session_.StartNewGame(false);
         // Nobody may play yet: a game that ended at once is not waited for.
-        running_ = server->GameState == gsPlaying;
+        running_ = server->GameState == TGameState::gsPlaying;
         started_ = started_ || running_;
     } else if (word == "end") {
         session_.EndGame();
@@ -227,7 +227,7 @@ void TDedicatedHost::Tick()
     TScrivServerObject* server = session_.Server();
     if (!server || quitting_ || options_.Games == 0)
         return;
-    if (server->GameState == gsOver && running_) {
+    if (server->GameState == TGameState::gsOver && running_) {
         running_ = false;
         if (++gamesDone_ >= options_.Games) {
             Quit(0);
@@ -238,9 +238,9 @@ void TDedicatedHost::Tick()
     // game stopped with "end" (idle again) is not replaced; "start" begins the next one.
     if (!running_ && gamesDone_ < options_.Games &&
         server->PlayingCount() >= std::max(options_.Bots, 1) &&
-        (server->GameState == gsOver || (!started_ && server->GameState == gsIdle))) {
+        (server->GameState == TGameState::gsOver || (!started_ && server->GameState == TGameState::gsIdle))) {
         session_.StartNewGame(false);
-        running_ = server->GameState == gsPlaying;
+        running_ = server->GameState == TGameState::gsPlaying;
         started_ = started_ || running_;
     }
 }

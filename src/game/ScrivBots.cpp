@@ -401,7 +401,7 @@ std::string GameAddBotPlayer(const TScrivServerObject* Server)
 {
     if (!Server)
         return "Only the Host Player can add Bot Players.";
-    if (Server->GameState == gsPlaying)
+    if (Server->GameState == TGameState::gsPlaying)
         return "Bot Player cannot be added while a game is running.";
     return AddBotPlayer();
 }

@@ -36,10 +36,10 @@ void THalvo7BaseServerObject::AddPlayer(TWyreServerConnection* Connection)
         return;
     auto* player = new THalvo7ServerPlayer(login);
     TWyrePacketFactory& factory = player->Factory();
-    if (GameState == gsPlaying || IsFull()) {
+    if (GameState == TGameState::gsPlaying || IsFull()) {
         player->Flags |= pfJustWatching;
         std::string message(SetToWatchMessage);
-        message += GameState == gsPlaying ? GameInProgressReason : GameAtMaxReason;
+        message += GameState == TGameState::gsPlaying ? GameInProgressReason : GameAtMaxReason;
         WriteServerMessage(factory, message);
     }
     WritePlayerList(factory, Players);
@@ -78,7 +78,7 @@ void THalvo7BaseServerObject::ReturnWatchersToPlay()
     // Hooks may change the roster; walk by index and re-check the bound each time.
     for (int i = 0; i < Players.Count(); ++i) {
         THalvo7ServerPlayer* player = Players[i];
-        if (!player->IsWatching() || IsFull() || GameState == gsPlaying)
+        if (!player->IsWatching() || IsFull() || GameState == TGameState::gsPlaying)
             continue;
         player->Flags &= ~pfJustWatching;
         PlayerFlagsChanged(player->Connection);
@@ -136,7 +136,7 @@ void THalvo7BaseServerObject::HandleGameData(THalvo7ServerPlayer*, const std::st
 void THalvo7BaseServerObject::StartGame()
 {
     EndGame();
-    GameState = gsPlaying;
+    GameState = TGameState::gsPlaying;
     for (THalvo7ServerPlayer* player : Players)
         if (player->IsPlaying())
             WriteGameRunning(player->Factory(), true);
@@ -149,20 +149,20 @@ void THalvo7BaseServerObject::StartGame()
 
 void THalvo7BaseServerObject::EndGame()
 {
-    if (GameState == gsPlaying)
+    if (GameState == TGameState::gsPlaying)
         for (THalvo7ServerPlayer* player : Players)
             if (player->IsPlaying())
                 WriteGameRunning(player->Factory(), false);
-    GameState = gsIdle;
+    GameState = TGameState::gsIdle;
     CurrentPlayer = nullptr;
     Winners.Clear();
 }
 
 void THalvo7BaseServerObject::GameOver()
 {
-    if (GameState != gsPlaying)
+    if (GameState != TGameState::gsPlaying)
         return;
-    GameState = gsOver;
+    GameState = TGameState::gsOver;
     CurrentPlayer = nullptr;
     ComputeWinners();
     std::vector<std::string> names;
@@ -322,7 +322,7 @@ void THalvo7BaseServerObject::HandleFlagsRequest(TWyreServerConnection* Connecti
     if (request.Mask & pfJustWatching) {
         if (request.Value & pfJustWatching)
             player->Flags |= pfJustWatching;
-        else if (!IsFull() && GameState != gsPlaying)
+        else if (!IsFull() && GameState != TGameState::gsPlaying)
             player->Flags &= ~pfJustWatching;
     }
     PlayerFlagsChanged(Connection);

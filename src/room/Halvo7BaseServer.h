@@ -19,9 +19,9 @@
 class TWyrePacket;
 class TWyreServerConnection;
 
-constexpr uint8_t gsIdle = 0;
-constexpr uint8_t gsPlaying = 1;
-constexpr uint8_t gsOver = 2;
+// Whether a game is idle, running or over. Typed, so it cannot be mixed up with a phase or a
+// display state.
+enum class TGameState : uint8_t { gsIdle = 0, gsPlaying = 1, gsOver = 2 };
 
 class THalvo7BaseServerObject {
 public:
@@ -38,7 +38,7 @@ public:
     TObjectSortedList<THalvo7ServerPlayer> Players;
     THalvo7ServerPlayer* CurrentPlayer = nullptr;   // set only while a game runs
     TObjectSortedList<THalvo7ServerPlayer> Winners; // roster order, not owning; filled by the game
-    uint8_t GameState = gsIdle;
+    TGameState GameState = TGameState::gsIdle;
 
     // Virtual operations, in slot order.
     virtual void VerifyLogin(TWyreServerConnection* Connection, bool& Refuse, std::string& Msg);

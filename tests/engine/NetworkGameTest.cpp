@@ -112,7 +112,7 @@ protected:
     // the words, winners at the top score, no Forbidden Letter given or placed.
     void CheckFinishedGame(TScrivServerObject& e)
     {
-        ASSERT_EQ(e.GameState, gsOver);
+        ASSERT_EQ(e.GameState, TGameState::gsOver);
         int32_t best = 0;
         for (const TScrivSeat& s : e.Seats)
             if (s.Player)
@@ -188,9 +188,9 @@ TEST_F(NetworkGameTest, fiveBotsPlayWholeGames)
         SCOPED_TRACE(game);
         const size_t logFrom = view.hostLog.size();
         session.StartNewGame(false);
-        ASSERT_EQ(e.GameState, gsPlaying);
+        ASSERT_EQ(e.GameState, TGameState::gsPlaying);
         EXPECT_EQ(session.AddBotPlayer(), "Bot Player cannot be added while a game is running.");
-        ASSERT_TRUE(WaitFor([&] { return e.GameState != gsPlaying; }, GameTimeoutMs));
+        ASSERT_TRUE(WaitFor([&] { return e.GameState != TGameState::gsPlaying; }, GameTimeoutMs));
         CheckFinishedGame(e);
         CheckLog(logFrom, e.ForbiddenLetter);
     }
@@ -223,8 +223,8 @@ TEST_F(NetworkGameTest, aPlayerPlaysAlongsideBots)
     const size_t logFrom = view.hostLog.size();
     EXPECT_TRUE(session.StartNewGame(true));
     EXPECT_EQ(e.PlayingCount(), 3);
-    ASSERT_EQ(e.GameState, gsPlaying);
-    ASSERT_TRUE(WaitFor([&] { return e.GameState != gsPlaying; }, GameTimeoutMs));
+    ASSERT_EQ(e.GameState, TGameState::gsPlaying);
+    ASSERT_TRUE(WaitFor([&] { return e.GameState != TGameState::gsPlaying; }, GameTimeoutMs));
     CheckFinishedGame(e);
     CheckLog(logFrom, e.ForbiddenLetter);
     EXPECT_GE(view.moves, 9); // 8 letters given and at least the Free Letter

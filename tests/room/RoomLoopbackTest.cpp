@@ -274,7 +274,7 @@ TEST_F(RoomLoopback, flagsRequestsAreAlwaysAnswered)
     bob->SetJustWatching(false);
     ASSERT_TRUE(WaitUntil([&] { return bob->HasEvent("OwnFlagsChanged 1"); }));
     EXPECT_TRUE(server->FindPlayerByName("Bob")->IsWatching());
-    EXPECT_EQ(server->GameState, gsPlaying);
+    EXPECT_EQ(server->GameState, TGameState::gsPlaying);
 }
 
 TEST_F(RoomLoopback, chatIsTrimmedCutAndRelayedToEveryone)
@@ -518,7 +518,7 @@ TEST_F(RoomLoopback, flagsRequestThatKeepsAPlayerPlayingNeitherEndsHisTurnNorAbo
         annForm->GameConnection->SendPacket();
         ASSERT_TRUE(WaitUntil([&] { return c.mask == 0 || ann->HasEvent("OwnFlagsChanged 0"); }));
         Pump(50);
-        EXPECT_EQ(server->GameState, gsPlaying);
+        EXPECT_EQ(server->GameState, TGameState::gsPlaying);
         EXPECT_TRUE(server->Turns.empty());
         EXPECT_EQ(server->CurrentPlayer, server->FindPlayerByName("Ann"));
         annForm->Leave(1000);
@@ -532,7 +532,7 @@ TEST_F(RoomLoopback, onlyPlayerWatchingEndsTheGame)
     TRecordingClient* ann = JoinPlayer("Ann");
     server->StartGame();
     ann->SetJustWatching(true);
-    ASSERT_TRUE(WaitUntil([&] { return server->GameState == gsIdle; }));
+    ASSERT_TRUE(WaitUntil([&] { return server->GameState == TGameState::gsIdle; }));
     EXPECT_EQ(server->CurrentPlayer, nullptr);
     // Nobody left to take the turn ends the game quietly: no abort line.
     Pump(30);
@@ -551,11 +551,11 @@ TEST_F(RoomLoopback, lastPlayerLeavingAbortsTheGame)
     // Two playing, one leaves: the game goes on.
     FormOf(bob)->Leave(1000);
     ASSERT_TRUE(WaitUntil([&] { return !server->FindPlayerByName("Bob"); }));
-    EXPECT_EQ(server->GameState, gsPlaying);
+    EXPECT_EQ(server->GameState, TGameState::gsPlaying);
 
     FormOf(ann)->Leave(1000);
     ASSERT_TRUE(WaitUntil([&] { return !server->FindPlayerByName("Ann"); }));
-    EXPECT_EQ(server->GameState, gsIdle);
+    EXPECT_EQ(server->GameState, TGameState::gsIdle);
     ASSERT_TRUE(WaitUntil([&] { return !cy->GameData.empty(); }));
     EXPECT_EQ(cy->GameData.back(), LogLine("Game Aborted: Insufficient players."));
 }
@@ -566,7 +566,7 @@ TEST_F(RoomLoopback, gameOverIsNotFollowedByGameEnded)
     server->StartGame();
     server->GameIsOver = true;
     server->EndTurn();
-    EXPECT_EQ(server->GameState, gsOver);
+    EXPECT_EQ(server->GameState, TGameState::gsOver);
     server->GameIsOver = false;
     server->StartGame(); // its EndGame after a game over sends nothing
     ASSERT_TRUE(WaitUntil([&] { return ann->Events.size() >= 7; }));
@@ -596,7 +596,7 @@ TEST_F(RoomLoopback, leavingPlayerIsNeverGivenTheTurn)
         EXPECT_EQ(server->Turns, std::vector<std::string>{c.expectedTurn});
         ASSERT_NE(server->CurrentPlayer, nullptr);
         EXPECT_EQ(server->CurrentPlayer->Name(), c.expectedTurn);
-        EXPECT_EQ(server->GameState, gsPlaying);
+        EXPECT_EQ(server->GameState, TGameState::gsPlaying);
         // Next case starts from an empty room.
         server->TurnComplete = false;
         server->EndGame();
