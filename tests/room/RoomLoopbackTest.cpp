@@ -1,51 +1,21 @@
 // The room hosts with a real server host and real client hosts on loopback, fast cycles.
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QHostAddress>
-#include <QTcpServer>
 #include <gtest/gtest.h>
 
 #include "room/Halvo7Global.h"
+#include "room/Halvo7ServerForm.h"
+#include "room/Halvo7Util.h"
 #include "room/RoomTestSupport.h"
+#include "support/TestWait.h"
 #include "transport/WyreConnection.h"
 #include "transport/WyreServerCommands.h"
 #include "util/Random.h"
 
 namespace {
-
-int32_t FreePort()
-{
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::Any, 0))
-        return 0;
-    const int32_t port = probe.serverPort();
-    probe.close();
-    return port;
-}
-
-// Runs the event loop until Condition holds or TimeoutMs passed; returns Condition().
-bool WaitUntil(const std::function<bool()>& Condition, int TimeoutMs = 5000)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
-    while (!Condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-// Runs the event loop for a while (to show that something does NOT happen).
-void Pump(int Ms)
-{
-    WaitUntil([] { return false; }, Ms);
-}
 
 bool Contains(const std::vector<std::string>& List, const std::string& Item)
 {
@@ -106,11 +76,11 @@ protected:
     {
         ProductName = "Scrivel";
         SeedRandom(7);
-        port = FreePort();
-        ASSERT_NE(port, 0);
         ServerForm()->GameServer->SetServerUpdateInterval(5);
-        StartServer(server.get(), port);
+        StartServer(server.get(), 0); // any free port
         ASSERT_TRUE(IsServerRunning());
+        port = ServerForm()->GameServer->ListeningPort();
+        ASSERT_NE(port, 0);
     }
 
     void TearDown() override
@@ -142,6 +112,17 @@ protected:
         EXPECT_TRUE(joined) << Name;
         return client;
     }
+
+    // A barrier: From chats a marker and waits until To has it back. Everything the host did
+    // for From's earlier requests, and wrote to To before them, has then arrived.
+    void Barrier(TRecordingClient* From, TRecordingClient* To)
+    {
+        const std::string marker = "marker " + std::to_string(++markers);
+        From->SendChat(marker, 0, 0);
+        ASSERT_TRUE(
+            WaitUntil([&] { return Contains(To->Chats, From->PlayerName + "|" + marker); }));
+    }
+    int markers = 0;
 
     // Every client has seen the whole roster (so nothing is still in flight from joining).
     void WaitForRoster()
@@ -221,7 +202,7 @@ TEST_F(RoomLoopback, newcomersWatchWhenSeatsAreFullOrAGameRuns)
     EXPECT_TRUE(Contains(d->ServerMessages,
                          "You have been set to Just Watching: There is a game in progress."));
     EXPECT_TRUE(d->Me->IsWatching());
-    Pump(50);
+    Barrier(a, c);
     EXPECT_FALSE(c->HasEvent("GameStarted")); // watchers hear nothing of the game's start
 }
 
@@ -287,29 +268,38 @@ TEST_F(RoomLoopback, chatIsTrimmedCutAndRelayedToEveryone)
     ann->SendChat("   \t  ", 1, 2); // nothing to send
     ann->SendChat("  hello \r\n", 1, 2);
     ann->SendChat(std::string(301, 'x'), 1, 2);
-    ASSERT_TRUE(WaitUntil([&] { return bob->Chats.size() >= 2 && ann->Chats.size() >= 2; }));
-    Pump(30);
-    const std::vector<std::string> expected{"Ann|hello", "Ann|" + std::string(300, 'x')};
+    ann->SendChat("end", 1, 2);
+    ASSERT_TRUE(WaitUntil(
+        [&] { return Contains(bob->Chats, "Ann|end") && Contains(ann->Chats, "Ann|end"); }));
+    const std::vector<std::string> expected{"Ann|hello", "Ann|" + std::string(300, 'x'), "Ann|end"};
     EXPECT_EQ(ann->Chats, expected);
     EXPECT_EQ(bob->Chats, expected);
 }
 
-TEST_F(RoomLoopback, connectionWithoutLoginChatsUnnamedAndOwnsNoPlayer)
+TEST_F(RoomLoopback, connectionWithoutLoginIsNotHeardAndOwnsNoPlayer)
 {
     TRecordingClient* ann = JoinPlayer("Ann");
     RawConnection raw(port);
     ASSERT_TRUE(WaitUntil([&] { return raw.Prompted; }));
 
-    // The server cuts too: a sender that does not cut is cut to 300 characters.
+    // Chat is relayed only from roster players: the raw connection's name was never checked.
     WriteChat(raw.Factory(), std::string(400, 'y'), 1, 2);
     WritePlayerFlags(raw.Factory(), 1, 1);
     WriteGameData(raw.Factory(), "QLPG");
     raw.Send();
-    ASSERT_TRUE(WaitUntil([&] { return !ann->Chats.empty() && !server->GameDataFrom.empty(); }));
-    EXPECT_EQ(ann->Chats, std::vector<std::string>{"|" + std::string(300, 'y')});
+    ASSERT_TRUE(WaitUntil([&] { return !server->GameDataFrom.empty(); }));
+    Barrier(ann, ann);
+    EXPECT_EQ(ann->Chats, std::vector<std::string>{"Ann|marker 1"});
     EXPECT_EQ(server->GameDataFrom, std::vector<std::string>{"<none>|QLPG"});
     EXPECT_TRUE(raw.Chats.empty()); // not on the roster
     EXPECT_EQ(Roster(), std::vector<std::string>{"Ann"});
+
+    // A sender that does not cut is cut to 300 characters by the server.
+    TClientForm* annForm = FormOf(ann);
+    WriteChat(*annForm->GameConnection->Factory(), std::string(400, 'y'), 1, 2);
+    annForm->GameConnection->SendPacket();
+    ASSERT_TRUE(WaitUntil([&] { return ann->Chats.size() == 2; }));
+    EXPECT_EQ(ann->Chats.back(), "Ann|" + std::string(300, 'y'));
 
     // A command cut short is reported and the rest of its packet dropped.
     raw.Factory().WriteNumber(cmdChat, 1);
@@ -325,13 +315,15 @@ TEST_F(RoomLoopback, refusedLoginsCarryTheirReasons)
         const char* handle;
         int32_t version;
         std::string reason;
-        std::string disconnected; // the broadcast about the refused connection
     } cases[] = {
-        {"ANN", 3, "ANN' attempted to login in more than once.", "ANN (duplicate) disconnected."},
-        {"Old", 2, "Old attempted to log in with a different version of Scrivel.",
-         "Old disconnected."},
-        {"Bad\x01Name", 3, "Login refused: the name holds a control character.", ""},
-        {"Tab\tName", 3, "Login refused: the name holds a control character.", ""},
+        {"ANN", 3, "ANN' attempted to login in more than once."},
+        {"Old", 2, "Old attempted to log in with a different version of Scrivel."},
+        {"Bad\x01Name", 3, "Login refused: the name holds a control character."},
+        {"Tab\tName", 3, "Login refused: the name holds a control character."},
+        // The name is checked before the version text would print it.
+        {"Esc\x1b[2J", 2, "Login refused: the name holds a control character."},
+        {"x123456789x123456789x123456789x12", 3,
+         "Login refused: the name is longer than 32 characters."},
     };
     TRecordingClient* ann = clients.front().Object.get();
     for (const auto& c : cases) {
@@ -340,11 +332,15 @@ TEST_F(RoomLoopback, refusedLoginsCarryTheirReasons)
         ASSERT_TRUE(WaitUntil([&] { return refused->IsDisconnected; }));
         EXPECT_EQ(refused->ServerMessages, (std::vector<std::string>{c.reason, "Login failed."}));
         EXPECT_TRUE(server->WasShown("Login Error: " + c.reason));
-        if (!c.disconnected.empty()) {
-            EXPECT_TRUE(WaitUntil([&] { return Contains(ann->ServerMessages, c.disconnected); }));
-        }
     }
-    EXPECT_EQ(Roster(), std::vector<std::string>{"Ann"});
+    // A name of exactly 32 characters is fine. Its " connected." is also the barrier: the
+    // refused connections' closes came before it, and none of them was announced.
+    const std::string longest(MaxNameLength, 'z');
+    JoinPlayer(longest);
+    ASSERT_TRUE(WaitUntil([&] { return Contains(ann->ServerMessages, longest + " connected."); }));
+    for (const std::string& m : ann->ServerMessages)
+        EXPECT_EQ(m.find("disconnected"), std::string::npos) << m;
+    EXPECT_EQ(Roster(), (std::vector<std::string>{"Ann", longest}));
 }
 
 TEST_F(RoomLoopback, emptyHandleIsRefused)
@@ -430,9 +426,11 @@ TEST_F(RoomLoopback, adminOrdersOnlyFromTheLoggedInHost)
     EXPECT_EQ(raw.ServerMessages.front(), "New account 'Host' could not be created.");
     WriteForceLeave(raw.Factory(), "Bob");
     raw.Send();
-    Pump(100);
+    WritePing(raw.Factory(), false, 1234); // answered once the order has been dealt with
+    raw.Send();
+    ASSERT_TRUE(WaitUntil([&] { return raw.Pings > 0; }));
     EXPECT_FALSE(bob->Me->IsWatching());
-    EXPECT_TRUE(bob->ServerMessages.size() >= 1 && !bob->IsDisconnected);
+    EXPECT_FALSE(server->FindPlayerByName("Bob")->OrderedToLeave);
     EXPECT_EQ(server->FindPlayerByName("Bob")->Flags, 0);
 
     // The host's own orders are obeyed.
@@ -449,6 +447,70 @@ TEST_F(RoomLoopback, adminOrdersOnlyFromTheLoggedInHost)
     ASSERT_TRUE(WaitUntil([&] { return cy->IsDisconnected && !server->FindPlayerByName("Cy"); }));
     EXPECT_TRUE(Contains(cy->ServerMessages, "You have been forced to Just Leave."));
     ASSERT_TRUE(WaitUntil([&] { return host->HasEvent("Removed Cy"); }));
+}
+
+TEST_F(RoomLoopback, hostOrdersHoldWithoutTheClientObeying)
+{
+    TRecordingClient* host = JoinPlayer("Host");
+    TRecordingClient* bob = JoinPlayer("Bob");
+    server->HostName = "Host";
+    // A client that ignores the leave order (it reads nothing but the prompt).
+    RawConnection raw(port);
+    ASSERT_TRUE(WaitUntil([&] { return raw.Prompted; }));
+    WriteLogin(raw.Factory(), "Raw", "");
+    raw.Send();
+    ASSERT_TRUE(WaitUntil([&] { return host->FindPlayerByName("Raw") != nullptr; }));
+
+    host->ForceLeave(host->FindPlayerByName("Raw"));
+    ASSERT_TRUE(WaitUntil([&] { return host->HasEvent("Removed Raw"); }));
+    EXPECT_TRUE(Contains(raw.ServerMessages, "You have been forced to Just Leave."));
+    EXPECT_TRUE(Contains(host->ServerMessages, "Raw disconnected."));
+    EXPECT_EQ(Roster(), (std::vector<std::string>{"Bob", "Host"}));
+
+    // A forced watcher cannot ask to play again before the next game; the reply still comes.
+    host->ForceWatch(host->FindPlayerByName("Bob"));
+    ASSERT_TRUE(WaitUntil([&] { return bob->Me->IsWatching(); }));
+    bob->Events.clear();
+    bob->SetJustWatching(false);
+    ASSERT_TRUE(WaitUntil([&] { return bob->HasEvent("OwnFlagsChanged 1"); }));
+    EXPECT_TRUE(server->FindPlayerByName("Bob")->IsWatching());
+    // The host returns him with the other watchers (the game does so at each start).
+    server->ReturnWatchersToPlay();
+    EXPECT_TRUE(server->FindPlayerByName("Bob")->IsPlaying());
+}
+
+TEST_F(RoomLoopback, refusedNewAccountLeavesNoNameBehind)
+{
+    TRecordingClient* ann = JoinPlayer("Ann");
+    const struct {
+        std::string handle;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"Ann", {"New account 'Ann' could not be created."}},
+        {std::string(140000, 'n'),
+         {"Login refused: the name is longer than 32 characters.",
+          "New account '' could not be created."}},
+        {"Fake\nlog: x",
+         {"Login refused: the name holds a control character.",
+          "New account '' could not be created."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.handle.substr(0, 10));
+        auto raw = std::make_unique<RawConnection>(port);
+        ASSERT_TRUE(WaitUntil([&] { return raw->Prompted; }));
+        raw->Prompted = false;
+        WriteNewAccount(raw->Factory(), c.handle, "");
+        WriteChat(raw->Factory(), "I am Ann", 0, 0);
+        raw->Send();
+        ASSERT_TRUE(WaitUntil([&] { return raw->Prompted; })); // prompted again
+        EXPECT_EQ(raw->ServerMessages, c.messages);
+        raw.reset();
+    }
+    // The closes were not announced, and nobody spoke under the names asked for.
+    JoinPlayer("Zed");
+    ASSERT_TRUE(WaitUntil([&] { return Contains(ann->ServerMessages, "Zed connected."); }));
+    EXPECT_EQ(ann->ServerMessages, (std::vector<std::string>{"Ann connected.", "Zed connected."}));
+    EXPECT_TRUE(ann->Chats.empty());
 }
 
 TEST_F(RoomLoopback, forceWatchOfAWatcherStillAnswers)
@@ -517,7 +579,7 @@ TEST_F(RoomLoopback, flagsRequestThatKeepsAPlayerPlayingNeitherEndsHisTurnNorAbo
         WritePlayerFlags(*annForm->GameConnection->Factory(), c.mask, c.value);
         annForm->GameConnection->SendPacket();
         ASSERT_TRUE(WaitUntil([&] { return c.mask == 0 || ann->HasEvent("OwnFlagsChanged 0"); }));
-        Pump(50);
+        Barrier(ann, ann);
         EXPECT_EQ(server->GameState, TGameState::gsPlaying);
         EXPECT_TRUE(server->Turns.empty());
         EXPECT_EQ(server->CurrentPlayer, server->FindPlayerByName("Ann"));
@@ -535,7 +597,7 @@ TEST_F(RoomLoopback, onlyPlayerWatchingEndsTheGame)
     ASSERT_TRUE(WaitUntil([&] { return server->GameState == TGameState::gsIdle; }));
     EXPECT_EQ(server->CurrentPlayer, nullptr);
     // Nobody left to take the turn ends the game quietly: no abort line.
-    Pump(30);
+    Barrier(ann, ann);
     EXPECT_TRUE(ann->GameData.empty());
 }
 
@@ -569,8 +631,7 @@ TEST_F(RoomLoopback, gameOverIsNotFollowedByGameEnded)
     EXPECT_EQ(server->GameState, TGameState::gsOver);
     server->GameIsOver = false;
     server->StartGame(); // its EndGame after a game over sends nothing
-    ASSERT_TRUE(WaitUntil([&] { return ann->Events.size() >= 7; }));
-    Pump(30);
+    Barrier(ann, ann);
     const std::vector<std::string> tail(ann->Events.end() - 3, ann->Events.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"GameStarted", "GameOver 0", "GameStarted"}));
 }
@@ -698,4 +759,67 @@ TEST(RoomServerHost, rosterStopsAtWhatOnePlayerListCanDescribe)
     ASSERT_EQ(last->ReadByte(), cmdPlayerList);
     EXPECT_EQ(ReadPlayerListCount(*last), MaxListCount - 1);
     room.Players.Clear(); // before the connections go
+}
+
+TEST(RoomServerChat, oneFloodingPlayerIsSlowedAloneAndToldOnce)
+{
+    TRecordingServer room;
+    int64_t now = 1000;
+    room.Clock = [&now] { return now; };
+    std::vector<std::unique_ptr<TWyreLoginServerConnection>> connections;
+    for (const char* name : {"Ann", "Bob"}) {
+        connections.push_back(std::make_unique<TWyreLoginServerConnection>(nullptr));
+        connections.back()->Handle = name;
+        room.AddPlayer(connections.back().get());
+    }
+    TWyreLoginServerConnection* ann = connections[0].get();
+    TWyreLoginServerConnection* bob = connections[1].get();
+    auto say = [&](TWyreLoginServerConnection* from, const std::string& text) {
+        TWyrePacketFactory f;
+        WriteChat(f, text, 0, 0);
+        auto packet = Transfer(f);
+        packet->ReadByte();
+        room.HandleChat(from, packet.get());
+    };
+    // What Bob's connection received since the last call: chat lines and server messages.
+    auto received = [](TWyreLoginServerConnection* c) {
+        std::vector<std::string> lines;
+        auto packet = Transfer(*c->Factory);
+        while (packet && packet->HasData()) {
+            const uint8_t command = packet->ReadByte();
+            if (command == cmdChat) {
+                const THalvo7ChatRelay chat = ReadChatRelay(*packet);
+                lines.push_back(chat.Sender + "|" + chat.Text);
+            } else if (command == cmdServerMessage) {
+                lines.push_back("server|" + packet->ReadString());
+            } else {
+                SkipClientBoundCommand(command, *packet);
+            }
+        }
+        return lines;
+    };
+    received(ann);
+    received(bob);
+
+    for (int i = 0; i < 3 * THalvo7BaseServerObject::ChatBurst; ++i)
+        say(ann, "flood");
+    say(bob, "still heard");
+    const std::vector<std::string> atBob = received(bob);
+    EXPECT_EQ(atBob.size(), static_cast<size_t>(THalvo7BaseServerObject::ChatBurst) + 1);
+    EXPECT_EQ(atBob.back(), "Bob|still heard");
+    const std::vector<std::string> atAnn = received(ann);
+    int notices = 0;
+    for (const std::string& line : atAnn)
+        notices += line == "server|" + std::string(ChatTooFastMessage);
+    EXPECT_EQ(notices, 1);
+
+    // The allowance comes back with time: one line per interval, and a new run of dropped
+    // lines is told again.
+    now += THalvo7BaseServerObject::ChatIntervalMs;
+    say(ann, "later");
+    say(ann, "too soon");
+    EXPECT_EQ(received(bob), std::vector<std::string>{"Ann|later"});
+    EXPECT_EQ(received(ann),
+              (std::vector<std::string>{"Ann|later", "server|" + std::string(ChatTooFastMessage)}));
+    room.Players.Clear();
 }
