@@ -21,6 +21,7 @@
 #include "room/Halvo7GameServerPlayer.h"
 #include "room/Halvo7Global.h"
 #include "transport/WyrePacket.h"
+#include "support/TestWait.h"
 #include "util/Random.h"
 
 namespace {
@@ -106,7 +107,7 @@ protected:
 
     bool WaitFor(const std::function<bool()>& done, int ms = 15000)
     {
-        return ProcessEventsUntil(done, ms);
+        return WaitUntil(done, ms);
     }
 
     // Checks one finished game against the engine's seats: full grids, scores recomputed from
