@@ -312,7 +312,7 @@ TEST_F(RoomLoopback, refusedLoginsCarryTheirReasons)
 {
     JoinPlayer("Ann");
     const struct {
-        const char* handle;
+        std::string handle;
         int32_t version;
         std::string reason;
     } cases[] = {
@@ -324,10 +324,12 @@ TEST_F(RoomLoopback, refusedLoginsCarryTheirReasons)
         {"Esc\x1b[2J", 2, "Login refused: the name holds a control character."},
         {"x123456789x123456789x123456789x12", 3,
          "Login refused: the name is longer than 32 characters."},
+        // Once echoed in the " disconnected." broadcast, a packet too large for every reader.
+        {std::string(140000, 'n'), 3, "Login refused: the name is longer than 32 characters."},
     };
     TRecordingClient* ann = clients.front().Object.get();
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.handle);
+        SCOPED_TRACE(c.handle.substr(0, 40));
         TRecordingClient* refused = Join(c.handle, c.version);
         ASSERT_TRUE(WaitUntil([&] { return refused->IsDisconnected; }));
         EXPECT_EQ(refused->ServerMessages, (std::vector<std::string>{c.reason, "Login failed."}));
