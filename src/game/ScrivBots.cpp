@@ -103,8 +103,10 @@ size_t JoinThroughEntry(int32_t ServerID, int32_t ClientVersion, TScrivClientObj
     }
     TClientForm* host = pool.Hosts[index].get();
     // The entry's earlier bot must no longer reach the entry's connection.
-    if (host->ClientObject && host->ClientObject != Bot)
+    if (host->ClientObject && host->ClientObject != Bot) {
         host->ClientObject->Form = nullptr;
+        host->ClientObject = nullptr; // nor may the entry reach the bot that is freed below
+    }
     if (pool.Bots[index] && pool.Bots[index].get() != Bot) {
         std::unique_ptr<TScrivClientObject> old = std::move(pool.Bots[index]);
         old->Form = nullptr;
