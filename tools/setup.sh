@@ -54,7 +54,7 @@ test)
     if [ "${SCRIVEL_SANITIZE:-ON}" != OFF ]; then
         configure_and_build build-asan -DSCRIVEL_SANITIZE=ON -DSCRIVEL_BENCH=OFF
         (cd build-asan &&
-            ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
+            ASAN_OPTIONS=abort_on_error=1 \
             UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
             ctest --output-on-failure -j "$jobs")
     fi
