@@ -20,8 +20,8 @@
 #include "room/Halvo7ClientForm.h"
 #include "room/Halvo7GameServerPlayer.h"
 #include "room/Halvo7Global.h"
-#include "transport/WyrePacket.h"
 #include "support/TestWait.h"
+#include "transport/WyrePacket.h"
 #include "util/Random.h"
 
 namespace {
@@ -105,10 +105,7 @@ protected:
         ReleaseRoomHosts();
     }
 
-    bool WaitFor(const std::function<bool()>& done, int ms = 15000)
-    {
-        return WaitUntil(done, ms);
-    }
+    bool WaitFor(const std::function<bool()>& done, int ms = 15000) { return WaitUntil(done, ms); }
 
     // Checks one finished game against the engine's seats: full grids, scores recomputed from
     // the words, winners at the top score, no Forbidden Letter given or placed.
