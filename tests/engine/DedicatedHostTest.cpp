@@ -5,9 +5,13 @@
 #include <QElapsedTimer>
 #include <QProcess>
 
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <functional>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "transport/WyreConnection.h"
@@ -200,6 +204,84 @@ TEST(DedicatedHost, overLongConsoleLineIsDiscardedUpToItsNewline)
     p.write("quit\n");
     ASSERT_TRUE(p.waitForFinished(20000));
     EXPECT_EQ(p.exitCode(), 0);
+}
+
+// A login client on the host's port; true once its login completed.
+bool LogsIn(int port)
+{
+    bool done = false;
+    TWyreLoginConnection client;
+    client.SetServerID(0x3D6E9A01);
+    client.SetClientVersion(3);
+    client.SetHostName("127.0.0.1");
+    client.SetHostPort(port);
+    client.OnLoginPrompt = [](TCustomWyreBaseConnection*, std::string& handle, std::string&,
+                              bool&) { handle = "Reader"; };
+    client.OnLoginComplete = [&](TCustomWyreBaseConnection*) { done = true; };
+    client.Open();
+    QElapsedTimer timer;
+    timer.start();
+    while (!done && timer.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    client.Close();
+    return done;
+}
+
+TEST(DedicatedHost, keepsServingWhileNobodyReadsItsOutput)
+{
+    int in[2], out[2];
+    ASSERT_EQ(::pipe(in), 0);
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(in[0], STDIN_FILENO);
+        ::dup2(out[1], STDOUT_FILENO);
+        for (int fd : {in[0], in[1], out[0], out[1]})
+            ::close(fd);
+        ::execl(SCRIVEL_SERVER_PATH, "scrivel-server", "--cycle-ms", "5", "--port", "0",
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    std::string got;
+    const std::string tag = "chat: Listening on port ";
+    char buffer[256];
+    while (got.find(tag) == std::string::npos ||
+           got.find('\n', got.find(tag)) == std::string::npos) {
+        const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        got.append(buffer, static_cast<size_t>(n));
+    }
+    const size_t at = got.find(tag);
+    ASSERT_NE(at, std::string::npos) << got;
+    const int port = std::atoi(got.c_str() + at + tag.size());
+
+    // From here on nobody reads: 70 lines of about 1,000 characters overfill the pipe. A host
+    // that waited for the pipe would read no more input and serve nobody.
+    std::string commands;
+    for (int i = 0; i < 70; ++i)
+        commands += "say " + std::string(1000, 'x') + "\n";
+    ::fcntl(in[1], F_SETFL, O_NONBLOCK);
+    size_t sent = 0;
+    QElapsedTimer timer;
+    timer.start();
+    while (sent < commands.size() && timer.elapsed() < 20000) {
+        const ssize_t n = ::write(in[1], commands.data() + sent, commands.size() - sent);
+        if (n > 0)
+            sent += static_cast<size_t>(n);
+        else
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    EXPECT_EQ(sent, commands.size()) << "the host stopped reading its input";
+    EXPECT_TRUE(LogsIn(port)) << "the host stopped serving";
+
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(in[1]);
+    ::close(out[0]);
 }
 
 } // namespace
