@@ -4,10 +4,14 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QTcpServer>
 
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
 #include <functional>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "transport/WyreConnection.h"
@@ -19,11 +23,16 @@ QString ServerPath()
     return QString::fromLatin1(SCRIVEL_SERVER_PATH);
 }
 
-int FreePort()
+// Reads the host's output until it names the port it listens on (it is started with port 0).
+int ListeningPort(QProcess& p, std::string& out)
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
+    const std::string tag = "chat: Listening on port ";
+    for (int i = 0; i < 400 && out.find(tag) == std::string::npos; ++i) {
+        p.waitForReadyRead(50);
+        out += p.readAllStandardOutput().toStdString();
+    }
+    const size_t at = out.find(tag);
+    return at == std::string::npos ? 0 : std::atoi(out.c_str() + at + tag.size());
 }
 
 QStringList Args(std::initializer_list<std::string> args)
@@ -37,8 +46,8 @@ QStringList Args(std::initializer_list<std::string> args)
 TEST(DedicatedHost, playsTheAskedNumberOfGamesAndExits)
 {
     QProcess p;
-    p.start(ServerPath(), Args({"--bots", "5", "--games", "1", "--cycle-ms", "1", "--seed", "1",
-                                "--port", std::to_string(FreePort())}));
+    p.start(ServerPath(),
+            Args({"--bots", "5", "--games", "1", "--cycle-ms", "1", "--seed", "1", "--port", "0"}));
     ASSERT_TRUE(p.waitForStarted());
     p.closeWriteChannel(); // end of input does not stop a host started with --games
     ASSERT_TRUE(p.waitForFinished(60000));
@@ -74,8 +83,7 @@ TEST(DedicatedHost, refusesBadOptionsWithStatusTwo)
 TEST(DedicatedHost, obeysConsoleCommandsAndQuits)
 {
     QProcess p;
-    p.start(ServerPath(),
-            Args({"--cycle-ms", "5", "--seed", "2", "--port", std::to_string(FreePort())}));
+    p.start(ServerPath(), Args({"--cycle-ms", "5", "--seed", "2", "--port", "0"}));
     ASSERT_TRUE(p.waitForStarted());
     p.write("bot\nsay hello all\n");
     // "start" never waits for bots: until the bot has logged in, a started game has nobody to
@@ -102,7 +110,7 @@ TEST(DedicatedHost, gameEndedByEndIsNotReplacedWhenPlayingSetGames)
     // Slow cycles keep the first game running well past the moment "end" arrives.
     QProcess p;
     p.start(ServerPath(), Args({"--bots", "1", "--games", "3", "--cycle-ms", "100", "--seed", "3",
-                                "--port", std::to_string(FreePort())}));
+                                "--port", "0"}));
     ASSERT_TRUE(p.waitForStarted());
     std::string out;
     auto readFor = [&](int ms, const std::string& until) {
@@ -116,7 +124,9 @@ TEST(DedicatedHost, gameEndedByEndIsNotReplacedWhenPlayingSetGames)
     readFor(20000, " gives the letter: ");
     ASSERT_NE(out.find(" gives the letter: "), std::string::npos) << out;
     p.write("end\n");
-    readFor(1500, "");
+    readFor(20000, "log: Game Aborted: ");
+    p.write("say barrier\n"); // the host has dealt with "end" once this comes back
+    readFor(20000, "chat: barrier\n");
     p.write("quit\n");
     ASSERT_TRUE(p.waitForFinished(20000));
     EXPECT_EQ(p.exitCode(), 0);
@@ -131,10 +141,12 @@ TEST(DedicatedHost, gameEndedByEndIsNotReplacedWhenPlayingSetGames)
 
 TEST(DedicatedHost, quitTellsConnectedPlayersBeforeClosingTheirConnections)
 {
-    const int port = FreePort();
     QProcess p;
-    p.start(ServerPath(), Args({"--cycle-ms", "5", "--port", std::to_string(port)}));
+    p.start(ServerPath(), Args({"--cycle-ms", "5", "--port", "0"}));
     ASSERT_TRUE(p.waitForStarted());
+    std::string out;
+    const int port = ListeningPort(p, out);
+    ASSERT_NE(port, 0) << out;
 
     std::vector<std::string> events;
     TWyreLoginConnection client;
@@ -152,25 +164,16 @@ TEST(DedicatedHost, quitTellsConnectedPlayersBeforeClosingTheirConnections)
     auto waitFor = [&](const std::function<bool()>& done) {
         QElapsedTimer timer;
         timer.start();
-        while (!done() && timer.elapsed() < 10000)
+        while (!done() && timer.elapsed() < 20000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         return done();
     };
     auto seen = [&](const std::string& e) {
         return std::find(events.begin(), events.end(), e) != events.end();
     };
-    // The host may still be starting to listen: try again until the login completes.
-    for (int attempt = 0; attempt < 50 && !seen("login"); ++attempt) {
-        client.Open();
-        waitFor([&] { return seen("login") || !client.Active(); });
-        if (!seen("login")) {
-            QElapsedTimer pause;
-            pause.start();
-            while (pause.elapsed() < 100)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-    }
-    ASSERT_TRUE(seen("login"));
+    // The host prints its port once it listens.
+    client.Open();
+    ASSERT_TRUE(waitFor([&] { return seen("login"); }));
 
     p.write("quit\n");
     ASSERT_TRUE(waitFor([&] { return seen("disconnect"); }));
@@ -180,6 +183,105 @@ TEST(DedicatedHost, quitTellsConnectedPlayersBeforeClosingTheirConnections)
               std::find(events.begin(), events.end(), "disconnect") - events.begin());
     ASSERT_TRUE(p.waitForFinished(10000));
     EXPECT_EQ(p.exitCode(), 0);
+}
+
+TEST(DedicatedHost, overLongConsoleLineIsDiscardedUpToItsNewline)
+{
+    QProcess p;
+    p.start(ServerPath(), Args({"--cycle-ms", "5", "--port", "0"}));
+    ASSERT_TRUE(p.waitForStarted());
+    // Once the rest of the long line was read as a command of its own: "quit".
+    p.write(("say " + std::string(69628, 'x') + "quit\nsay still here\n").c_str());
+    std::string out;
+    for (int i = 0; i < 400 && out.find("chat: still here\n") == std::string::npos; ++i) {
+        p.waitForReadyRead(50);
+        out += p.readAllStandardOutput().toStdString();
+    }
+    EXPECT_NE(out.find("chat: Console line too long; ignored.\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("chat: still here\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("shutdown"), std::string::npos) << out;
+    EXPECT_EQ(p.state(), QProcess::Running);
+    p.write("quit\n");
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 0);
+}
+
+// A login client on the host's port; true once its login completed.
+bool LogsIn(int port)
+{
+    bool done = false;
+    TWyreLoginConnection client;
+    client.SetServerID(0x3D6E9A01);
+    client.SetClientVersion(3);
+    client.SetHostName("127.0.0.1");
+    client.SetHostPort(port);
+    client.OnLoginPrompt = [](TCustomWyreBaseConnection*, std::string& handle, std::string&,
+                              bool&) { handle = "Reader"; };
+    client.OnLoginComplete = [&](TCustomWyreBaseConnection*) { done = true; };
+    client.Open();
+    QElapsedTimer timer;
+    timer.start();
+    while (!done && timer.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    client.Close();
+    return done;
+}
+
+TEST(DedicatedHost, keepsServingWhileNobodyReadsItsOutput)
+{
+    int in[2], out[2];
+    ASSERT_EQ(::pipe(in), 0);
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(in[0], STDIN_FILENO);
+        ::dup2(out[1], STDOUT_FILENO);
+        for (int fd : {in[0], in[1], out[0], out[1]})
+            ::close(fd);
+        ::execl(SCRIVEL_SERVER_PATH, "scrivel-server", "--cycle-ms", "5", "--port", "0",
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    std::string got;
+    const std::string tag = "chat: Listening on port ";
+    char buffer[256];
+    while (got.find(tag) == std::string::npos ||
+           got.find('\n', got.find(tag)) == std::string::npos) {
+        const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        got.append(buffer, static_cast<size_t>(n));
+    }
+    const size_t at = got.find(tag);
+    ASSERT_NE(at, std::string::npos) << got;
+    const int port = std::atoi(got.c_str() + at + tag.size());
+
+    // From here on nobody reads: 70 lines of about 1,000 characters overfill the pipe. A host
+    // that waited for the pipe would read no more input and serve nobody.
+    std::string commands;
+    for (int i = 0; i < 70; ++i)
+        commands += "say " + std::string(1000, 'x') + "\n";
+    ::fcntl(in[1], F_SETFL, O_NONBLOCK);
+    size_t sent = 0;
+    QElapsedTimer timer;
+    timer.start();
+    while (sent < commands.size() && timer.elapsed() < 20000) {
+        const ssize_t n = ::write(in[1], commands.data() + sent, commands.size() - sent);
+        if (n > 0)
+            sent += static_cast<size_t>(n);
+        else
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    EXPECT_EQ(sent, commands.size()) << "the host stopped reading its input";
+    EXPECT_TRUE(LogsIn(port)) << "the host stopped serving";
+
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(in[1]);
+    ::close(out[0]);
 }
 
 } // namespace

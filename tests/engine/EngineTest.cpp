@@ -1,179 +1,14 @@
 // The engine driven directly: players are login connections without sockets, and every game
 // text the engine sends is recorded per recipient.
-#include <gtest/gtest.h>
-
-#include <map>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "game/GameTokens.h"
-#include "game/ScrivServer.h"
-#include "game/ScrivView.h"
-#include "game/WordCheck.h"
-#include "room/Halvo7GameServerPlayer.h"
-#include "transport/WyreLoginServer.h"
-#include "util/Random.h"
-#include "util/TextUtil.h"
+#include "engine/EngineFixture.h"
 
 namespace {
-
-const char Sep = '\x01';
-
-class TWords : public IWordCheck {
-public:
-    bool IsValidWord(std::string_view w) const override
-    {
-        return SameText(w, "crane") || SameText(w, "cat");
-    }
-};
-
-class THostView : public IScrivView {
-public:
-    IWordCheck* WordCheck() override { return &words; }
-    void AddHostLogLine(const std::string& t) override { log.push_back(t); }
-    TWords words;
-    std::vector<std::string> log;
-};
-
-// Records every game text per recipient name, in order.
-class TRecordingEngine : public TScrivServerObject {
-public:
-    using TScrivServerObject::TScrivServerObject;
-    std::map<std::string, std::vector<std::string>> got;
-
-    void Record(THalvo7ServerPlayer* p, const std::string& t)
-    {
-        if (p)
-            got[p->Name()].push_back(t);
-    }
-    void SendToPlayer(THalvo7ServerPlayer* p, const std::string& t) override
-    {
-        Record(p, t);
-        TScrivServerObject::SendToPlayer(p, t);
-    }
-    void SendToAll(const std::string& t) override
-    {
-        for (THalvo7ServerPlayer* p : Players)
-            Record(p, t);
-        TScrivServerObject::SendToAll(t);
-    }
-    void SendToPlaying(const std::string& t) override
-    {
-        for (THalvo7ServerPlayer* p : Players)
-            if (p->IsPlaying())
-                Record(p, t);
-        TScrivServerObject::SendToPlaying(t);
-    }
-    void SendToCurrent(const std::string& t) override
-    {
-        Record(CurrentPlayer, t);
-        TScrivServerObject::SendToCurrent(t);
-    }
-    void SendToOthers(const std::string& t) override
-    {
-        for (THalvo7ServerPlayer* p : Players)
-            if (p->IsPlaying() && p != CurrentPlayer)
-                Record(p, t);
-        TScrivServerObject::SendToOthers(t);
-    }
-    // The last text sent to Name that starts with Word, or "".
-    std::string Last(const std::string& name, const std::string& word)
-    {
-        auto& v = got[name];
-        for (auto it = v.rbegin(); it != v.rend(); ++it)
-            if (it->compare(0, word.size(), word) == 0)
-                return *it;
-        return {};
-    }
-    size_t Count(const std::string& name, const std::string& word)
-    {
-        size_t n = 0;
-        for (const auto& t : got[name])
-            n += t.compare(0, word.size(), word) == 0 &&
-                 (t.size() == word.size() || t[word.size()] == Sep);
-        return n;
-    }
-};
-
-std::string Text(std::initializer_list<std::string> tokens)
-{
-    std::string t;
-    for (const std::string& s : tokens)
-        t += (t.empty() ? "" : std::string(1, Sep)) + s;
-    return t;
-}
-
-// A seed whose first Random(n) draw is want.
-uint32_t SeedDrawing(int n, int want)
-{
-    for (uint32_t s = 1;; ++s) {
-        SeedRandom(s);
-        if (Random(n) == want)
-            return s;
-    }
-}
-
-class EngineTest : public ::testing::Test {
-protected:
-    void SetUp() override { engine = std::make_unique<TRecordingEngine>(&view); }
-    void TearDown() override
-    {
-        engine.reset();
-        connections.clear();
-    }
-
-    THalvo7ServerPlayer* Join(const std::string& name, bool watching = false)
-    {
-        auto c = std::make_unique<TWyreLoginServerConnection>(nullptr);
-        c->Handle = name;
-        c->LoggedIn = true;
-        engine->AddPlayer(c.get());
-        THalvo7ServerPlayer* p = engine->FindPlayer(c.get());
-        if (watching)
-            p->Flags |= pfJustWatching;
-        connections[name] = std::move(c);
-        return p;
-    }
-    THalvo7ServerPlayer* P(const std::string& name) { return engine->FindPlayerByName(name); }
-    void Leave(const std::string& name) { engine->RemovePlayer(connections[name].get()); }
-    void From(const std::string& name, const std::string& text)
-    {
-        engine->HandleGameData(P(name), text);
-    }
-    // Starts A, B, C with B drawn first.
-    void StartABC()
-    {
-        Join("A");
-        Join("B");
-        Join("C");
-        SeedRandom(SeedDrawing(3, 1));
-        engine->StartGame();
-    }
-
-    THostView view;
-    std::unique_ptr<TRecordingEngine> engine;
-    std::map<std::string, std::unique_ptr<TWyreLoginServerConnection>> connections;
-};
-
-// Cell k (0..24) of a player's placement order.
-struct TCell {
-    int c, r;
-};
-TCell RowMajor(int k)
-{
-    return {k % 5 + 1, k / 5 + 1};
-}
-TCell Reversed(int k)
-{
-    return RowMajor(24 - k);
-}
 
 TEST_F(EngineTest, playsAWholeGameInAlphabeticalTurnOrderFromTheDrawnPlayer)
 {
     StartABC();
     ASSERT_EQ(engine->CurrentPlayer, P("B"));
-    EXPECT_EQ(engine->Phase, phForbidden);
+    EXPECT_EQ(engine->Phase, TPhase::phForbidden);
     EXPECT_EQ(engine->Last("B", "QCXL"), "QCXL");
     EXPECT_EQ(engine->Last("A", "QWXL"), Text({"QWXL", "B"}));
     From("B", Text({"QCXL", "Q"}));
@@ -202,13 +37,13 @@ TEST_F(EngineTest, playsAWholeGameInAlphabeticalTurnOrderFromTheDrawnPlayer)
         }
     }
     EXPECT_EQ(givers, "CABCABCABCABCABCABCABCAB");
-    EXPECT_EQ(engine->Phase, phFreeLetter);
+    EXPECT_EQ(engine->Phase, TPhase::phFreeLetter);
     for (const std::string& n : names) {
         EXPECT_EQ(engine->Count(n, "QCFL"), 1u);
         const TCell c = order[n](24);
         From(n, Text({"QCFL", "Z", std::to_string(c.c), std::to_string(c.r)}));
     }
-    EXPECT_EQ(engine->GameState, gsOver);
+    EXPECT_EQ(engine->GameState, TGameState::gsOver);
     for (int s = 1; s <= 3; ++s)
         EXPECT_TRUE(engine->Seat(s).Grid.IsFull()) << "seat " << s;
 
@@ -328,7 +163,7 @@ TEST_F(EngineTest, ignoresLateMovesOnceTheGameHasEnded)
     From("C", Text({"QCPL", "E", "1", "1"}));
     From("A", Text({"QPPL", "1", "1"}));
     engine->EndGame();
-    ASSERT_EQ(engine->GameState, gsIdle);
+    ASSERT_EQ(engine->GameState, TGameState::gsIdle);
     EXPECT_EQ(view.log.back(), "Game Aborted: <TIME/>");
 
     // B's placement of the last letter arrives after the abort: it must not complete the turn
@@ -339,7 +174,7 @@ TEST_F(EngineTest, ignoresLateMovesOnceTheGameHasEnded)
     From("A", Text({"QCFL", "E", "2", "2"}));
     From("B", Text({"QCXL", "E"}));
     EXPECT_TRUE(engine->got.empty());
-    EXPECT_EQ(engine->GameState, gsIdle);
+    EXPECT_EQ(engine->GameState, TGameState::gsIdle);
     EXPECT_EQ(engine->CurrentPlayer, nullptr);
     EXPECT_EQ(engine->Seat(2).Grid.Cell(1, 1), 0);
 }
@@ -353,7 +188,7 @@ TEST_F(EngineTest, restartingARunningGameLogsAbortThenStart)
     ASSERT_EQ(view.log.size(), 2u);
     EXPECT_EQ(view.log[0], "Game Aborted: <TIME/>");
     EXPECT_EQ(view.log[1], "Game Started: <TIME/>");
-    EXPECT_EQ(engine->GameState, gsPlaying);
+    EXPECT_EQ(engine->GameState, TGameState::gsPlaying);
 }
 
 TEST_F(EngineTest, answersAWatchersLookOnly)
@@ -401,9 +236,9 @@ TEST_F(EngineTest, currentPlayerLeavingAfterGivingEndsTheTurnAtOnce)
     From("C", Text({"QCPL", "E", "1", "1"}));
     From("A", Text({"QPPL", "1", "1"})); // B has not placed yet
     Leave("C");
-    ASSERT_EQ(engine->GameState, gsPlaying);
+    ASSERT_EQ(engine->GameState, TGameState::gsPlaying);
     ASSERT_EQ(engine->CurrentPlayer, P("A"));
-    EXPECT_EQ(engine->Phase, phGiveLetter);
+    EXPECT_EQ(engine->Phase, TPhase::phGiveLetter);
     EXPECT_EQ(engine->FindSeat(nullptr), 0);
     EXPECT_EQ(engine->Seat(3).Player, nullptr);
 
@@ -423,7 +258,7 @@ TEST_F(EngineTest, chooserLeavingBeforeChoosingPassesOnWithoutForbiddenLetter)
     StartABC();
     Leave("B");
     EXPECT_EQ(engine->CurrentPlayer, P("C"));
-    EXPECT_EQ(engine->Phase, phGiveLetter);
+    EXPECT_EQ(engine->Phase, TPhase::phGiveLetter);
     EXPECT_EQ(engine->ForbiddenLetter, 0);
 }
 
@@ -432,7 +267,7 @@ TEST_F(EngineTest, lastPlayerLeavingAbortsTheGame)
     Join("A");
     engine->StartGame();
     Leave("A");
-    EXPECT_EQ(engine->GameState, gsIdle);
+    EXPECT_EQ(engine->GameState, TGameState::gsIdle);
     EXPECT_EQ(view.log.back(), "Game Aborted: <TIME/>");
 }
 
@@ -447,7 +282,7 @@ TEST_F(EngineTest, reportsDuplicatesTiedWinnersAndEmptySeats)
     Join("E");
     engine->StartGame();
     Leave("C");
-    ASSERT_EQ(engine->GameState, gsPlaying);
+    ASSERT_EQ(engine->GameState, TGameState::gsPlaying);
     for (int seat : {1, 2, 4}) {
         TLetterGrid& g = engine->Seat(seat).Grid;
         for (int k = 0; k < 5; ++k)
@@ -500,7 +335,7 @@ TEST_F(EngineTest, withoutAViewGridsScoreNothing)
         From("A", Text({"QCPL", std::string(1, word[k]), std::to_string(k % 5 + 1),
                         std::to_string(k / 5 + 1)}));
     From("A", Text({"QCFL", "Z", "5", "5"}));
-    ASSERT_EQ(engine->GameState, gsOver);
+    ASSERT_EQ(engine->GameState, TGameState::gsOver);
     EXPECT_EQ(engine->Seat(1).Result.Score, 0);
     EXPECT_EQ(engine->Last("A", "QUPSC"), Text({"QUPSC", "1", "0", "0"}));
     // A 25th given letter has nowhere to go and is ignored.
