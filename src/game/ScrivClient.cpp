@@ -68,6 +68,31 @@ void TScrivClientObject::SetTentativeLetter(char Letter, int X, int Y)
     }
 }
 
+void TScrivClientObject::TakeBackChoice()
+{
+    switch (ClientDisplayState) {
+    case stChooseForbidden:
+        SetForbiddenChoice(0);
+        return;
+    case stPlaceLetter:
+        TentativeColumn = 0;
+        TentativeRow = 0;
+        break;
+    case stChooseLetter:
+    case stPlaceFreeLetter:
+        TentativeLetter = 0;
+        TentativeColumn = 0;
+        TentativeRow = 0;
+        break;
+    default:
+        return;
+    }
+    if (HasUserInterface()) {
+        view_->SetDoneVisible(false);
+        view_->DrawLetterGrid();
+    }
+}
+
 void TScrivClientObject::StartPrompt(TClientDisplayState State)
 {
     ClientDisplayState = State;

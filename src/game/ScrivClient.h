@@ -72,6 +72,10 @@ public:
     bool IsCellFree(int X, int Y) const;
     bool IsTentativeCell(int X, int Y) const;
     void SetTentativeLetter(char Letter, int X, int Y);
+    // Takes the dropped, unsent choice back: the provisional Forbidden Letter (choosing it),
+    // the given letter's cell (placing it) or the dropped letter (choosing or the Free
+    // Letter). Hides Done and redraws.
+    void TakeBackChoice();
     // Sends the move of the current state when it is complete; returns whether it was sent.
     // One choice per prompt: once a choice was sent, nothing more is sent until the host's
     // next prompt (a letter picked up and dropped again after Done is not sent twice).
