@@ -87,6 +87,11 @@ TScrivMainForm::TScrivMainForm(const TScrivWindowOptions& options,
     // The dictionary loads in the background; the window does not wait for it.
     words_ = std::make_unique<TBackgroundWordCheck>(options_.DataDirectory);
     sounds_ = new TGameSounds(this);
+    // The window's font: a small sans-serif face of 8 points.
+    QFont windowFont = font();
+    windowFont.setStyleHint(QFont::SansSerif);
+    windowFont.setPointSize(8);
+    setFont(windowFont);
     BuildLayout();
     BuildMenus();
     setMinimumSize(ScaleToScreen(628), ScaleToScreen(466));
@@ -161,6 +166,7 @@ QWidget* TScrivMainForm::BuildHostControls()
         auto* b = new QToolButton(hostPanel_);
         b->setDefaultAction(action);
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setStyleSheet(QStringLiteral("QToolButton { padding: 0px 1px; }"));
         PlaceAt(b, x, y, w, 30);
         return b;
     };
@@ -186,13 +192,12 @@ QWidget* TScrivMainForm::BuildPhrasePanel()
     panel->setObjectName(QStringLiteral("PhrasePanel"));
     panel->setFixedWidth(D(28));
     for (int i = 0; i < 10; ++i) {
-        auto* b = new QToolButton(panel);
+        // Plain text buttons without the style's inner margins, so "10" fits the narrow panel.
+        auto* b = new TImageButton(panel);
         b->setText(QString::number(i + 1));
-        b->setAutoRaise(false);
-        b->setFocusPolicy(Qt::NoFocus);
         b->setAccessibleName(QStringLiteral("Phrase %1").arg(i + 1));
         PlaceAt(b, 0, Tops[i], 28, Tops[i + 1] - Tops[i]);
-        connect(b, &QToolButton::clicked, this, [this, i] { SendPhrase(i); });
+        connect(b, &QAbstractButton::clicked, this, [this, i] { SendPhrase(i); });
         phraseButtons_[static_cast<size_t>(i)] = b;
     }
     return panel;

@@ -27,6 +27,7 @@ class QToolButton;
 class TBackgroundWordCheck;
 class TColouredLineList;
 class TGameSounds;
+class TImageButton;
 class TIntroPage;
 class TLetterBoard;
 class TPlayerListStandIn;
@@ -173,7 +174,7 @@ private:
     QCheckBox* watchBox_ = nullptr;
     QWidget* hostPanel_ = nullptr;
     QSplitter* playerSplitter_ = nullptr;
-    std::array<QToolButton*, 10> phraseButtons_{};
+    std::array<TImageButton*, 10> phraseButtons_{};
     QLineEdit* chatEdit_ = nullptr;
 
     QAction* statisticsAction_ = nullptr;
