@@ -361,7 +361,7 @@ void TScrivMainForm::FormShow()
 void TScrivMainForm::ShowGreeting()
 {
     const TColour colour = clWindowText;
-    const QDate today = QDate::currentDate();
+    const QDate today = options_.Today.isNull() ? QDate::currentDate() : options_.Today;
     if (today.month() == 2 && today.day() == 11) {
         AddChatLine("Scrivel and Orrindel wish Halvo7 a Happy Birthday!", colour);
         AddChatLine("", colour);
