@@ -84,7 +84,7 @@ TScrivMainForm::TScrivMainForm(const TScrivWindowOptions& options,
     ProductName = "Scrivel";
     skin_.LoadSkin(options_.DataDirectory);
     LoadWordLists();
-    // The dictionary loads in the background; the window does not wait for it.
+    // The dictionary loads in the background once the window shows; nothing waits for it.
     words_ = std::make_unique<TBackgroundWordCheck>(options_.DataDirectory);
     sounds_ = new TGameSounds(this);
     // The window's font: a small sans-serif face of 8 points.
@@ -356,6 +356,8 @@ void TScrivMainForm::FormShow()
     UpdateActions();
     actionTimer_.start();
     chatEdit_->setFocus();
+    // After the first frame: the load's thread does not compete with it for the processor.
+    QTimer::singleShot(0, this, [this] { words_->Start(); });
 }
 
 void TScrivMainForm::ShowGreeting()
