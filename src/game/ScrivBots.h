@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-// Kept while the client object still includes this header for TBotPlan; the plan itself lives
-// in the rules library and includes nothing of the pool.
 #include "game/BotPlan.h"
 
 // ---------------------------------------------------------------------------------------------
