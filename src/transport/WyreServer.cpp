@@ -4,16 +4,10 @@
 #include <cmath>
 #include <exception>
 
-namespace {
-// Stores value into field; true when it changed (the caller then re-applies the settings).
-template <typename T> bool ChangeSetting(T& field, const T& value)
-{
-    if (value == field)
-        return false;
-    field = value;
-    return true;
-}
-} // namespace
+#include "transport/QtWyreNetwork.h"
+
+// A burst as large as the connection cap waits in the system's accept queue, not refused.
+static_assert(QtWyreNetwork::ListenBacklog >= TCustomWyreBaseServer::MaxConnections);
 
 namespace {
 
@@ -39,10 +33,7 @@ TWyreServerConnection::~TWyreServerConnection() = default;
 
 int64_t TWyreServerConnection::QueuedBytes() const
 {
-    int64_t bytes = -sendOffset_;
-    for (const auto& packet : SendQueue)
-        bytes += packet->Size();
-    return bytes;
+    return SendQueue.HeldBytes() + Factory->HeldBytes();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -122,6 +113,15 @@ int32_t TCustomWyreBaseServer::ConnectionPingTimeOut() const
 void TCustomWyreBaseServer::SetConnectionPingTimeOut(int32_t value)
 {
     pingTimeOut_ = std::max(value, 0);
+}
+
+int32_t TCustomWyreBaseServer::ConnectionAnnounceDeadline() const
+{
+    return announceDeadline_;
+}
+void TCustomWyreBaseServer::SetConnectionAnnounceDeadline(int32_t value)
+{
+    announceDeadline_ = std::max(value, 0);
 }
 
 bool TCustomWyreBaseServer::ServerActive() const
@@ -271,8 +271,7 @@ void TCustomWyreBaseServer::Retire(TWyreServerConnection* connection)
         connection->Socket->Release(); // detaches notifications; closes after the flush
         connection->Socket = nullptr;
     }
-    connection->SendQueue.clear();
-    connection->sendOffset_ = 0;
+    connection->SendQueue.Clear();
     retired_.emplace_back(connection);
     ReleaseRetired();
 }
@@ -286,15 +285,7 @@ void TCustomWyreBaseServer::ReleaseRetired()
 
 template <typename F> void TCustomWyreBaseServer::Guarded(F&& step)
 {
-    try {
-        step();
-    } catch (const std::exception& error) {
-        ++handlerErrorCount_;
-        lastHandlerError_ = error.what();
-    } catch (...) {
-        ++handlerErrorCount_;
-        lastHandlerError_ = "unknown error";
-    }
+    GuardedCall(errors_, std::forward<F>(step));
 }
 
 void TCustomWyreBaseServer::CycleTimerFired()
@@ -352,10 +343,7 @@ void TCustomWyreBaseServer::ProcessConnections()
                     connection->State = scDropping;
                     limit = 0;
                 }
-                QueuePacket(connection, connection->Factory->TakePacket());
-                SendQueued(connection, limit, true);
-                if (connection->QueuedBytes() > MaxQueuedBytes)
-                    connection->State = scDropping; // a peer that does not read
+                Flush(connection, limit, true);
             }
             if (connection->State == scDropping)
                 QueueDrop(connection);
@@ -375,12 +363,9 @@ void TCustomWyreBaseServer::ProcessConnections()
             !connection->Factory->HasPendingPacket())
             continue;
         Guarded([&] {
-            QueuePacket(connection, connection->Factory->TakePacket());
-            SendQueued(connection, allowance, false);
-            if (connection->QueuedBytes() > MaxQueuedBytes) {
-                connection->State = scDropping; // a peer that does not read
+            Flush(connection, allowance, false);
+            if (connection->State == scDropping)
                 QueueDrop(connection);
-            }
         });
     }
 
@@ -400,12 +385,18 @@ void TCustomWyreBaseServer::ProcessConnections()
     }
 }
 
-void TCustomWyreBaseServer::QueuePacket(TWyreServerConnection* connection,
-                                        std::unique_ptr<TWyrePacket> packet)
+void TCustomWyreBaseServer::Flush(TWyreServerConnection* connection, int32_t limit, bool payOff)
 {
-    if (!packet)
-        return;
-    connection->SendQueue.push_back(std::move(packet));
+    while (std::unique_ptr<TWyrePacket> packet = connection->Factory->TakePacket())
+        connection->SendQueue.Push(std::move(packet));
+    SendQueued(connection, limit, payOff);
+    if (connection->QueuedBytes() > MaxQueuedBytes && limit > 0) {
+        // The allowance is the host's own pacing: a peer that reads what it is given is never
+        // dropped for it. Above the bound it is given more, as much as its socket takes.
+        SendQueued(connection, 0, false);
+    }
+    if (connection->QueuedBytes() > MaxQueuedBytes)
+        connection->State = scDropping; // a peer that does not read
 }
 
 void TCustomWyreBaseServer::SendQueued(TWyreServerConnection* connection, int32_t limit,
@@ -413,20 +404,11 @@ void TCustomWyreBaseServer::SendQueued(TWyreServerConnection* connection, int32_
 {
     if (limit > 0 && payOff)
         connection->BandwidthDebt = std::max(connection->BandwidthDebt - limit, 0);
-    while (!connection->SendQueue.empty() && (limit == 0 || connection->BandwidthDebt < limit) &&
+    while (!connection->SendQueue.Empty() && (limit == 0 || connection->BandwidthDebt < limit) &&
            connection->Socket && connection->Socket->Connected()) {
-        TWyrePacket* packet = connection->SendQueue.front().get();
-        const uint8_t* data = packet->Data();
-        const int32_t size = packet->Size();
-        const int32_t sent = connection->Socket->Send(data + connection->sendOffset_,
-                                                      size - connection->sendOffset_);
-        if (sent < 0 || connection->retired_)
-            break;
-        connection->sendOffset_ += sent;
-        if (connection->sendOffset_ < size)
-            break; // the rest goes first next time; nothing else is written before it
-        connection->sendOffset_ = 0;
-        connection->SendQueue.pop_front();
+        const int32_t size = connection->SendQueue.SendFront(*connection->Socket);
+        if (size <= 0 || connection->retired_)
+            break; // a partly sent packet's rest goes first next time
         connection->BytesSent = static_cast<int32_t>(static_cast<uint32_t>(connection->BytesSent) +
                                                      static_cast<uint32_t>(size));
         if (limit > 0)
@@ -446,6 +428,11 @@ void TCustomWyreBaseServer::ProcessConnection(TWyreServerConnection* connection)
     if (OnProcessConnection)
         OnProcessConnection(this, connection);
     ++connection->CycleCount;
+    if (DeadlinePassed(connection)) {
+        connection->State = scDropping;
+        QueueDrop(connection);
+        return;
+    }
     const bool outstanding = connection->PingSentCycle > connection->PingAnsweredCycle;
     const uint32_t sincePing = connection->CycleCount - connection->PingSentCycle;
     if (!connection->pingWritten_ ||
@@ -472,20 +459,19 @@ void TCustomWyreBaseServer::ProcessConnection(TWyreServerConnection* connection)
 
 void TCustomWyreBaseServer::HandlePacket(TWyreServerConnection* connection, TWyrePacket* packet)
 {
-    while (connection->State != scDropping && packet->HasData()) {
-        try {
-            const uint8_t command = packet->ReadByte();
+    ReadCommands(
+        *packet, [connection] { return connection->State != scDropping; },
+        [&](uint8_t command) {
             bool handled = false;
             if (connection->State == scActive && OnHandleCommand)
                 OnHandleCommand(this, connection, command, packet, handled);
             if (!handled)
                 HandleCommand(connection, command, packet);
-        } catch (const EReadPastEndOfStream& error) {
+        },
+        [&](const char* message) {
             if (OnPacketError)
-                OnPacketError(this, connection, packet, error.what());
-            break;
-        }
-    }
+                OnPacketError(this, connection, packet, message);
+        });
 }
 
 void TCustomWyreBaseServer::HandleCommand(TWyreServerConnection* connection, uint8_t command,
@@ -517,20 +503,19 @@ void TCustomWyreBaseServer::HandleCommand(TWyreServerConnection* connection, uin
         break;
     }
     case cmdAdmin:
-        while (connection->State != scDropping && packet->HasData()) {
-            try {
-                const uint8_t subCommand = packet->ReadByte();
+        ReadCommands(
+            *packet, [connection] { return connection->State != scDropping; },
+            [&](uint8_t subCommand) {
                 bool handled = false;
                 if (OnHandleAdminCommand)
                     OnHandleAdminCommand(this, connection, subCommand, packet, handled);
                 if (!handled)
                     HandleAdminCommand(connection, subCommand, packet);
-            } catch (const EReadPastEndOfStream& error) {
+            },
+            [&](const char* message) {
                 if (OnPacketError)
-                    OnPacketError(this, connection, packet, error.what());
-                break;
-            }
-        }
+                    OnPacketError(this, connection, packet, message);
+            });
         break;
     default:
         if (OnUnhandledCommand)
@@ -627,6 +612,46 @@ void TCustomWyreBaseServer::DoAnnounce(TWyreServerConnection* connection)
         OnAnnounce(this, connection);
 }
 
+bool TCustomWyreBaseServer::IsSettled(const TWyreServerConnection* connection) const
+{
+    return connection->State == scActive;
+}
+
+bool TCustomWyreBaseServer::DeadlinePassed(const TWyreServerConnection* connection) const
+{
+    return connection->State == scNew && announceDeadline_ > 0 &&
+           connection->CycleCount > static_cast<uint32_t>(announceDeadline_);
+}
+
+bool TCustomWyreBaseServer::MakeRoom()
+{
+    // Connections leaving at the end of this cycle no longer hold a place.
+    if (active_.Count() - drop_.Count() + pending_.Count() < MaxConnections)
+        return true;
+    TWyreServerConnection* oldest = nullptr;
+    for (TWyreServerConnection* connection : active_)
+        if (connection->State != scDropping && !connection->retired_ && !IsSettled(connection) &&
+            (!oldest || connection->acceptOrder_ < oldest->acceptOrder_))
+            oldest = connection;
+    if (!oldest) {
+        // Those not yet processed have not settled either; the oldest of them goes, at once
+        // and without events, as a re-applied host releases them.
+        for (TWyreServerConnection* connection : pending_)
+            if (!oldest || connection->acceptOrder_ < oldest->acceptOrder_)
+                oldest = connection;
+        if (!oldest)
+            return false;
+        pending_.ExtractAt(pending_.IndexOfPointer(oldest));
+        ++evictedCount_;
+        Retire(oldest);
+        return true;
+    }
+    oldest->State = scDropping;
+    QueueDrop(oldest);
+    ++evictedCount_;
+    return true;
+}
+
 bool TCustomWyreBaseServer::DoValidateAdminCommand(TWyreServerConnection* connection,
                                                    uint8_t command)
 {
@@ -659,7 +684,9 @@ TWyreServerConnection* TCustomWyreBaseServer::FindConnection(IWyreSocket* socket
 
 void TCustomWyreBaseServer::SocketAccepted(IWyreSocket* socket)
 {
-    if (!serverActive_ || active_.Count() + pending_.Count() >= MaxConnections) {
+    if (!serverActive_ || !MakeRoom()) {
+        if (serverActive_)
+            ++refusedCount_;
         socket->Release();
         return;
     }
@@ -676,6 +703,7 @@ void TCustomWyreBaseServer::SocketAccepted(IWyreSocket* socket)
         if (!connection)
             return;
         accepting_ = connection.get();
+        connection->acceptOrder_ = ++acceptCounter_;
         allowConnect = true;
         DoConnect(connection.get(), allowConnect);
     });

@@ -160,7 +160,7 @@ TEST_F(LoopbackFixture, burstArrivesIntactAtSlowReader)
         connection->Factory->WriteNumber(cmdEcho, 1);
         connection->Factory->WriteNumber(static_cast<uint32_t>(i), 4);
         connection->Factory->WriteString(filler);
-        connection->SendQueue.push_back(connection->Factory->TakePacket());
+        connection->SendQueue.Push(connection->Factory->TakePacket());
     }
 
     TWyrePacketFactory reader;
