@@ -295,6 +295,43 @@ TEST_F(ServerFixture, dropsConnectionThatStopsReading)
     EXPECT_EQ(events.back(), "disconnect");
 }
 
+// One player floods chat that the host relays to 40 readers, far above the bandwidth
+// allowance: readers whose sockets take what they are given are never dropped for the host's
+// own pacing; those that stop reading are dropped; no connection ever holds much more than
+// the queue bound.
+TEST_F(ServerFixture, floodDropsOnlyReadersThatStopReadingAndHoldsBoundedMemory)
+{
+    constexpr int Readers = 40;
+    constexpr int ChatsPerCycle = 40;
+    std::vector<FakeSocket*> sockets;
+    for (int i = 0; i < Readers; ++i)
+        sockets.push_back(Join());
+    for (int i = 0; i < Readers; i += 2)
+        sockets[size_t(i)]->refuseSend = true; // every other reader stops reading
+    std::string chat(300, ' ');
+    uint32_t seed = 1;
+    const int64_t cycleBytes = ChatsPerCycle * int64_t(chat.size() + 16);
+    for (int cycle = 0; cycle < 150; ++cycle) {
+        for (int i = 0; i < server.ConnectionCount(); ++i) {
+            TWyreServerConnection* reader = server.Connections(i);
+            for (int k = 0; k < ChatsPerCycle; ++k) {
+                for (char& c : chat) { // text that barely compresses
+                    seed = seed * 1103515245u + 12345u;
+                    c = static_cast<char>('!' + (seed >> 16) % 90);
+                }
+                WriteServerMessage(*reader->Factory, chat);
+            }
+            // The bound, plus this cycle's chats in a packet still growing.
+            ASSERT_LE(reader->QueuedBytes(),
+                      TCustomWyreBaseServer::MaxQueuedBytes + 2 * cycleBytes);
+        }
+        server.ProcessCycle();
+    }
+    for (int i = 0; i < Readers; ++i)
+        EXPECT_EQ(sockets[size_t(i)]->released, i % 2 == 0) << "reader " << i;
+    EXPECT_EQ(server.ConnectionCount(), Readers / 2);
+}
+
 TEST_F(ServerFixture, dropsConnectionWhenStreamIsBroken)
 {
     FakeSocket* socket = Join();
