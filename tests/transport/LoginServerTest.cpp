@@ -363,4 +363,31 @@ TEST_F(LoginFixture, honestPlayerLogsInWhileIdleConnectionsFillTheHost)
     EXPECT_EQ(server.ConnectionCount(), TCustomWyreBaseServer::MaxConnections);
 }
 
+// Two requests with 140,000-character names in one cycle: each refusal quotes its name, and
+// the host's answer is cut into packets a receiver accepts.
+TEST_F(LoginFixture, longNamesNeverMakeAnOversizedPacket)
+{
+    server.OnNewAccountVerify = [](TCustomWyreBaseServer*, TWyreServerConnection*,
+                                   const std::string&, const std::string&,
+                                   TWyreLoginServerLoginFlag& flag) { flag = lfRefuse; };
+    FakeSocket* socket = Announce();
+    const std::string name(140000, 'n');
+    std::vector<uint8_t> requests;
+    for (int i = 0; i < 2; ++i) {
+        const std::vector<uint8_t> one =
+            PacketBytes([&](TWyrePacketFactory& f) { WriteNewAccount(f, name, ""); });
+        requests.insert(requests.end(), one.begin(), one.end());
+    }
+    socket->Deliver(requests); // both arrive before the next cycle
+    server.ProcessCycle();
+    server.ProcessCycle();
+    const std::vector<int64_t> sizes = PacketSizes(socket->sent);
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_LE(*std::max_element(sizes.begin(), sizes.end()), MaxPacketLength);
+    const auto received = Received(socket);
+    EXPECT_EQ(std::count(received.begin(), received.end(),
+                         "msg New account '" + name + "' could not be created."),
+              2);
+}
+
 } // namespace
