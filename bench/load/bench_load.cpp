@@ -4,6 +4,9 @@
 //    reader (Arg 1) and at twice that rate (Arg 2). Reports the processing cycle's mean and
 //    maximum time, the process's memory (VmRSS now, VmHWM the peak; clients included), and
 //    the time one client's chat takes to come back to it (p50, p99).
+//  - BM_ChatFlood: one player of 41 writes compressible chat as fast as the host reads it,
+//    relayed to the 40 others; reports the process's memory (VmHWM) and how many readers
+//    the host dropped (none should be: they all read).
 //  - BM_ConnectionBurst: 500 peers connect at once and wait for the host to speak first;
 //    reports when the last of them was answered (served or closed).
 //  - BM_LoginAmidIdleConnections: every place is held by connections that announced and
@@ -129,13 +132,15 @@ struct Player {
 };
 
 struct LoadRoom {
+    explicit LoadRoom(int clients = Clients) : ClientCount(clients) { Fill(); }
+    int ClientCount;
     THalvo7ServerObject Server{"Scrivel", GameId, GameVersion, 6, 1};
     std::vector<std::unique_ptr<Player>> Players;
     Clock::time_point CycleStart;
     std::vector<double> CycleMillis;
     bool Ready = false;
 
-    LoadRoom()
+    void Fill()
     {
         ProductName = "Scrivel";
         TWyreLoginServer& login = *ServerForm()->GameServer;
@@ -147,15 +152,17 @@ struct LoadRoom {
         };
         StartServer(&Server, 0);
         const int32_t port = login.ListeningPort();
-        for (int i = 0; i < Clients; ++i) {
-            Players.push_back(std::make_unique<Player>("P" + std::to_string(i), port));
+        for (int i = 0; i < ClientCount; ++i) {
+            std::string name = std::to_string(i); // (not "P" + ...: a GCC 12 false warning)
+            name.insert(0, 1, 'P');
+            Players.push_back(std::make_unique<Player>(name, port));
             Players.back()->Connection.Open();
         }
         Ready = WaitUntil(
             [&] {
                 return std::all_of(Players.begin(), Players.end(),
                                    [](const auto& p) { return p->LoggedIn; }) &&
-                       Server.Players.Count() == Clients;
+                       Server.Players.Count() == ClientCount;
             },
             30000);
     }
@@ -226,7 +233,9 @@ void BM_ChatLoad(benchmark::State& state)
         // The honest client: one marked chat every 200 ms, part of the load.
         while (static_cast<double>(sentAt.size()) * 0.2 <= elapsed) {
             sentAt.push_back(Clock::now());
-            honest.Chat("#" + std::to_string(sentAt.size() - 1) + " " + Noise(30, seed));
+            std::string marker = std::to_string(sentAt.size() - 1);
+            marker.insert(0, 1, '#');
+            honest.Chat(marker + ' ' + Noise(30, seed));
             ++chats;
         }
         while (static_cast<double>(chats) < rate * elapsed) {
@@ -265,6 +274,41 @@ void BM_ChatLoad(benchmark::State& state)
     state.counters["dropped"] = dropped;
 }
 BENCHMARK(BM_ChatLoad)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ChatFlood(benchmark::State& state)
+{
+    LoadRoom room(static_cast<int>(state.range(0)) + 1);
+    if (!room.Ready) {
+        state.SkipWithError("the room did not fill");
+        return;
+    }
+    TWyreLoginServer& login = *ServerForm()->GameServer;
+    long received = 0;
+    for (auto& p : room.Players)
+        p->OnChat = [&received](const THalvo7ChatRelay&) { ++received; };
+    Player& flooder = *room.Players.front();
+    const std::string text = "flood flood flood " + std::string(282, 'x'); // 300, compressible
+    long chats = 0;
+    const auto start = Clock::now();
+    QTimer pace;
+    QObject::connect(&pace, &QTimer::timeout, [&] {
+        for (int i = 0; i < 100; ++i, ++chats)
+            WriteChat(*flooder.Connection.Factory(), text, 0x000000FF, 0x00FF0000);
+        flooder.Connection.SendPacket();
+    });
+    for (auto _ : state) {
+        pace.start(10);
+        WaitUntil([&] { return Clock::now() - start > std::chrono::duration<double>(RunSeconds); },
+                  int(RunSeconds * 1000) + 1000);
+        pace.stop();
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    state.counters["chats_written_per_s"] = static_cast<double>(chats) / seconds;
+    state.counters["relays_read_per_s"] = static_cast<double>(received) / seconds;
+    state.counters["hwm_MiB"] = StatusKiB("VmHWM") / 1024.0;
+    state.counters["dropped"] = static_cast<double>(room.ClientCount - login.LoggedInCount());
+}
+BENCHMARK(BM_ChatFlood)->Arg(40)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Peers that connect and wait for the host to speak first; each records when it was answered.
 struct Burst {
