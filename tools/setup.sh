@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for Scrivel, builds it, and then does one thing:
 #   tools/setup.sh run     build, then start the game (hosts a game as "You")
-#   tools/setup.sh test    build, run the short fuzz runs, then every test through CTest
+#   tools/setup.sh test    build, run the short fuzz runs, every test through CTest, then every
+#                          test again in a sanitizer build (build-asan)
 #   tools/setup.sh bench   build optimised, then run every benchmark in bench/
 #   tools/setup.sh build   build only
 # Installs the Debian packages it needs when they are missing (needs root or sudo).
@@ -46,8 +47,17 @@ test)
     # The fuzz targets need clang; a short run of each is part of every test run.
     CXX=clang++ configure_and_build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCRIVEL_FUZZ=ON
     (cd build-fuzz && ctest --output-on-failure)
-    configure_and_build build -DSCRIVEL_SANITIZE="${SCRIVEL_SANITIZE:-OFF}"
-    cd build && ctest --output-on-failure -j "$jobs"
+    configure_and_build build -DSCRIVEL_SANITIZE=OFF
+    (cd build && ctest --output-on-failure -j "$jobs")
+    # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer (use after
+    # free in nested event loops is this code's likeliest fault). SCRIVEL_SANITIZE=OFF skips it.
+    if [ "${SCRIVEL_SANITIZE:-ON}" != OFF ]; then
+        configure_and_build build-asan -DSCRIVEL_SANITIZE=ON -DSCRIVEL_BENCH=OFF
+        (cd build-asan &&
+            ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
+            UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+            ctest --output-on-failure -j "$jobs")
+    fi
     ;;
 bench)
     configure_and_build build-bench -DCMAKE_BUILD_TYPE=Release -DSCRIVEL_TESTS=OFF

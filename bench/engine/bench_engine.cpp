@@ -1,8 +1,10 @@
 // Engine benchmarks: a bot's decision time; a full five-bot game over loopback at 1-ms cycles;
 // a soak of 100 bot games in a row (games per second, CPU per game, resident memory drift);
-// the time from a move to the other player's next prompt at the default 100-ms cycles.
+// the time from a move to the other player's next prompt at the default 100-ms cycles; memory
+// while 1,000 bots are added and removed.
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include "game/ScrivView.h"
 #include "game/WordCheck.h"
 #include "game/WordLists.h"
+#include "room/Halvo7ClientForm.h"
 #include "room/Halvo7Global.h"
 #include "util/Random.h"
 
@@ -75,8 +78,8 @@ struct TBotHost {
     {
         session.StartNewGame(false);
         TScrivServerObject* e = session.Server();
-        return ProcessEventsUntil([e] { return e->GameState != gsPlaying; }, 60000) &&
-               e->GameState == gsOver;
+        return ProcessEventsUntil([e] { return e->GameState != TGameState::gsPlaying; }, 60000) &&
+               e->GameState == TGameState::gsOver;
     }
 };
 
@@ -183,6 +186,68 @@ public:
     }
 };
 
+// 1,000 bots added and removed (200 rounds of five) at 1-ms cycles: the pool's live bot
+// objects and the resident memory before and after. A reused pool entry frees its old bot, so
+// both stay flat.
+void BM_BotAddLeaveRounds(benchmark::State& state)
+{
+    SeedRandom(9);
+    LoadWordLists();
+    TBenchView view;
+    TScrivHostSession session(&view);
+    TScrivHostOptions o;
+    o.Port = 0;
+    o.CycleMs = 1;
+    o.Address = "127.0.0.1";
+    o.LocalPlayer = false;
+    if (!session.Start(o)) {
+        state.SkipWithError("no server");
+        return;
+    }
+    TScrivServerObject* e = session.Server();
+    auto round = [&] {
+        for (int i = 0; i < 5; ++i)
+            session.AddBotPlayer();
+        bool ok = ProcessEventsUntil([e] { return e->Players.Count() == 5; }, 20000);
+        for (const auto& host : BotHosts())
+            if (host->GameConnection->Active())
+                host->GameConnection->Close();
+        ok = ProcessEventsUntil([e] { return e->Players.Count() == 0 && ActiveBotCount() == 0; },
+                                20000) &&
+             ok;
+        // What the program's event loop does between events: closed sockets delete
+        // themselves later (ProcessEventsUntil alone runs no deferred deletions).
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return ok;
+    };
+    round(); // warm up: the pool's five entries and the word lists exist from here on
+    const double rssBefore = ResidentMiB();
+    int maxLive = 0;
+    double rssHalfway = 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (auto _ : state) {
+        for (int r = 0; r < 200; ++r) {
+            if (!round()) {
+                state.SkipWithError("a bot did not join or leave");
+                break;
+            }
+            maxLive = std::max(maxLive, LiveBotCount());
+            if (r == 99)
+                rssHalfway = ResidentMiB();
+        }
+    }
+    state.counters["ms_per_bot"] = static_cast<double>(clock.elapsed()) / 1000.0;
+    state.counters["live_bots_max"] = maxLive;
+    state.counters["rss_before_mib"] = rssBefore;
+    state.counters["rss_halfway_mib"] = rssHalfway;
+    state.counters["rss_after_mib"] = ResidentMiB();
+    session.Close();
+    ReleaseBotPool();
+    ReleaseRoomHosts();
+}
+BENCHMARK(BM_BotAddLeaveRounds)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
 void BM_MoveToPromptAtDefaultCycle(benchmark::State& state)
 {
     SeedRandom(3);
@@ -208,7 +273,7 @@ void BM_MoveToPromptAtDefaultCycle(benchmark::State& state)
     for (auto _ : state) {
         TTimedBot::latenciesMs.clear();
         session.StartNewGame(false);
-        ProcessEventsUntil([e] { return e->GameState != gsPlaying; }, 120000);
+        ProcessEventsUntil([e] { return e->GameState != TGameState::gsPlaying; }, 120000);
     }
     std::vector<double> l = TTimedBot::latenciesMs;
     std::sort(l.begin(), l.end());

@@ -11,8 +11,6 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QHostAddress>
-#include <QTcpServer>
 #include <benchmark/benchmark.h>
 
 #include "room/Halvo7GameClient.h"
@@ -60,10 +58,9 @@ struct Room {
     Room()
     {
         ProductName = "Scrivel";
-        QTcpServer probe;
-        probe.listen(QHostAddress::Any, 0);
-        const int32_t port = probe.serverPort();
-        probe.close();
+        // The benchmark measures relaying, not the per-player chat rate limit: the limit's
+        // clock moves on a second with every line, so every line is within the allowance.
+        Server.Clock = [t = int64_t{0}]() mutable { return t += 1000; };
 
         TWyreLoginServer& login = *ServerForm()->GameServer;
         login.OnBeforeProcessConnections = [this](TCustomWyreBaseServer*) {
@@ -73,7 +70,8 @@ struct Room {
             CycleMicros.push_back(
                 std::chrono::duration<double, std::micro>(Clock::now() - CycleStart).count());
         };
-        StartServer(&Server, port);
+        StartServer(&Server, 0); // any free port
+        const int32_t port = login.ListeningPort();
         for (int i = 0; i < Clients; ++i) {
             Objects.push_back(std::make_unique<CountingClient>("Player" + std::to_string(i)));
             Forms.push_back(std::make_unique<TClientForm>());

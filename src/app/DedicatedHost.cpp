@@ -1,5 +1,7 @@
 #include "app/DedicatedHost.h"
 
+#include "app/ConsoleIO.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QSocketNotifier>
@@ -27,12 +29,10 @@ bool ParseNumber(const std::string& text, long long low, long long high, long lo
     return value >= low && value <= high;
 }
 
+// Never blocks: see ConsoleIO.h (bounded buffer, control characters escaped, long lines cut).
 void PrintLine(const std::string& prefix, const std::string& text)
 {
-    std::fwrite(prefix.data(), 1, prefix.size(), stdout);
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    StdoutConsole().PrintLine(prefix, text);
 }
 
 } // namespace
@@ -123,6 +123,7 @@ bool TDedicatedHost::Start()
         std::fprintf(stderr, "scrivel-server: cannot listen on port %d\n", options_.Port);
         return false;
     }
+    PrintLine("chat: ", "Listening on port " + std::to_string(session_.Port()) + ".");
     for (int i = 0; i < options_.Bots; ++i)
         session_.AddBotPlayer();
 
@@ -165,19 +166,16 @@ void TDedicatedHost::ReadInput()
             Quit(0);
         return;
     }
-    pending_.append(buffer, static_cast<size_t>(n));
-    size_t end;
-    while ((end = pending_.find('\n')) != std::string::npos) {
-        std::string line = pending_.substr(0, end);
-        pending_.erase(0, end + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    // An over-long line is discarded up to its newline; its rest is never read as a command.
+    const uint64_t discarded = input_lines_.DiscardedLines();
+    for (const std::string& line :
+         input_lines_.Feed(std::string_view(buffer, static_cast<size_t>(n)))) {
         Command(line);
         if (quitting_)
             return;
     }
-    if (pending_.size() > 65536)
-        pending_.clear(); // an endless line is dropped, not stored
+    if (input_lines_.DiscardedLines() != discarded)
+        PrintLine("chat: ", "Console line too long; ignored.");
 }
 
 void TDedicatedHost::Command(const std::string& Line)
@@ -191,7 +189,7 @@ void TDedicatedHost::Command(const std::string& Line)
     if (word == "start") {
         session_.StartNewGame(false);
         // Nobody may play yet: a game that ended at once is not waited for.
-        running_ = server->GameState == gsPlaying;
+        running_ = server->GameState == TGameState::gsPlaying;
         started_ = started_ || running_;
     } else if (word == "end") {
         session_.EndGame();
@@ -224,10 +222,11 @@ void TDedicatedHost::Command(const std::string& Line)
 
 void TDedicatedHost::Tick()
 {
+    StdoutConsole().Flush();
     TScrivServerObject* server = session_.Server();
     if (!server || quitting_ || options_.Games == 0)
         return;
-    if (server->GameState == gsOver && running_) {
+    if (server->GameState == TGameState::gsOver && running_) {
         running_ = false;
         if (++gamesDone_ >= options_.Games) {
             Quit(0);
@@ -238,9 +237,10 @@ void TDedicatedHost::Tick()
     // game stopped with "end" (idle again) is not replaced; "start" begins the next one.
     if (!running_ && gamesDone_ < options_.Games &&
         server->PlayingCount() >= std::max(options_.Bots, 1) &&
-        (server->GameState == gsOver || (!started_ && server->GameState == gsIdle))) {
+        (server->GameState == TGameState::gsOver ||
+         (!started_ && server->GameState == TGameState::gsIdle))) {
         session_.StartNewGame(false);
-        running_ = server->GameState == gsPlaying;
+        running_ = server->GameState == TGameState::gsPlaying;
         started_ = started_ || running_;
     }
 }
@@ -254,6 +254,7 @@ void TDedicatedHost::Quit(int Status)
         tick_->stop();
     if (input_)
         input_->setEnabled(false);
-    session_.Close(); // bots, then the server: clients hear "Server is shutting down."
+    session_.Close();            // bots, then the server: clients hear "Server is shutting down."
+    StdoutConsole().Drain(2000); // bounded: a reader that never reads does not hold the exit
     QCoreApplication::exit(Status);
 }

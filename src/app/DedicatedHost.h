@@ -2,9 +2,10 @@
 // TDedicatedHost: the game host without a window or a local player (the scrivel-server
 // program). Runs a host session on a port, adds bots, optionally plays a number of games by
 // itself, prints every status line as "chat: ..." and every game log line as "log: ..." on
-// stdout (flushed at once), and obeys console commands read from stdin without blocking the
-// event loop. Nobody can give admin orders over the network (HostName stays empty); the
-// console's watch/leave commands call the room server's force operations directly.
+// stdout (through the console's bounded, non-blocking buffer), and obeys console commands read
+// from stdin without blocking the event loop. Nobody can give admin orders over the network
+// (HostName stays empty); the console's watch/leave commands call the room server's force
+// operations directly.
 //
 // Threads: main thread only. Needs a QCoreApplication.
 #include <cstdint>
@@ -14,6 +15,7 @@
 
 #include <QObject>
 
+#include "app/ConsoleIO.h"
 #include "game/ScrivHostSession.h"
 #include "game/ScrivView.h"
 #include "game/WordCheck.h"
@@ -65,7 +67,7 @@ private:
     TScrivHostSession session_;
     QSocketNotifier* input_ = nullptr;
     QTimer* tick_ = nullptr;
-    std::string pending_;
+    TConsoleLineReader input_lines_;
     bool running_ = false; // this host started the current auto-played game
     bool started_ = false; // a game has been started (by itself or with "start")
     int gamesDone_ = 0;

@@ -1,6 +1,7 @@
 // scrivel-server: a dedicated game host without a window (see docs/DEDICATED-HOST.md).
 #include <QCoreApplication>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ int main(int argc, char** argv)
         std::fputs(DedicatedHostUsage().c_str(), stdout);
         return 0;
     }
+    // Console output to a pipe whose reader has gone must not end the host.
+    std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication app(argc, argv);
     int status = 1;
     {

@@ -93,7 +93,7 @@ bool TScrivHostSession::StartNewGame(bool AddTwoBots)
 {
     if (!server_)
         return false;
-    if (server_->GameState == gsPlaying)
+    if (server_->GameState == TGameState::gsPlaying)
         server_->EndGame();
     bool joined = true;
     if (AddTwoBots) {
@@ -117,6 +117,6 @@ bool TScrivHostSession::StartNewGame(bool AddTwoBots)
 
 void TScrivHostSession::EndGame()
 {
-    if (server_ && server_->GameState == gsPlaying)
+    if (server_ && server_->GameState == TGameState::gsPlaying)
         server_->EndGame();
 }

@@ -93,6 +93,17 @@ void TScrivServerObject::MarkPlaced(int SeatNumber)
     BroadcastPlayerChange(s.Player);
 }
 
+bool TScrivServerObject::CanPlace(int SeatNumber, const TTokenPosition& Pos)
+{
+    // One placement per seat and turn, into an empty cell inside the grid: a repeated or
+    // overwriting placement would fill a grid a turn early, and the game would then wait for
+    // a Free Letter that has no cell left.
+    if (SeatNumber == 0 || !TLetterGrid::IsValidPosition(Pos.Column, Pos.Row))
+        return false;
+    const TScrivSeat& s = Seat(SeatNumber);
+    return !s.HasPlaced && s.Grid.Cell(Pos.Column, Pos.Row) == 0;
+}
+
 void TScrivServerObject::HandleGameData(THalvo7ServerPlayer* P, const std::string& Text)
 {
     // A connection that has not logged in has no player; it may not move for anybody.
@@ -105,10 +116,10 @@ void TScrivServerObject::HandleGameData(THalvo7ServerPlayer* P, const std::strin
         // an aborted or finished game must not restart the turn cycle, and one from a game that
         // was just restarted must not count in the new game (a letter given before the new
         // Forbidden Letter was chosen, a Free Letter in the middle of the given letters).
-        const bool playing = GameState == gsPlaying;
+        const bool playing = GameState == TGameState::gsPlaying;
         if (word == GameText::QCXL) {
             const char letter = reader.ReadLetter();
-            if (!playing || P != CurrentPlayer || Phase != phForbidden)
+            if (!playing || P != CurrentPlayer || Phase != TPhase::phForbidden)
                 continue;
             ForbiddenLetter = letter;
             SendToPlaying(Command(GameText::QSXL) + LetterToken(letter));
@@ -117,15 +128,14 @@ void TScrivServerObject::HandleGameData(THalvo7ServerPlayer* P, const std::strin
         } else if (word == GameText::QCPL) {
             const char letter = reader.ReadLetter();
             const TTokenPosition pos = reader.ReadPosition();
-            if (!playing || P != CurrentPlayer || seat == 0 || Phase != phGiveLetter ||
-                !TLetterGrid::IsValidPosition(pos.Column, pos.Row) ||
-                CalledCount >= GivenLetterCount)
+            if (!playing || P != CurrentPlayer || seat == 0 || Phase != TPhase::phGiveLetter ||
+                !CanPlace(seat, pos) || CalledCount >= GivenLetterCount)
                 continue;
             Seat(seat).Grid.SetCell(pos.Column, pos.Row, letter);
             MarkPlaced(seat);
             CalledLetters[static_cast<size_t>(CalledCount)] = letter;
             ++CalledCount;
-            Phase = phPlaceLetter;
+            Phase = TPhase::phPlaceLetter;
             LogToAll(P->Name() + " gives the letter: " + LetterText(letter));
             SendToCurrent(Command(GameText::QAPL) + LetterToken(letter) +
                           PositionTokens(pos.Column, pos.Row));
@@ -138,7 +148,7 @@ void TScrivServerObject::HandleGameData(THalvo7ServerPlayer* P, const std::strin
             // arrives after its turn was cut short (the giver left) would otherwise count for
             // the next turn.
             if (!playing || P == CurrentPlayer || seat == 0 || CalledCount == 0 ||
-                Phase != phPlaceLetter || !TLetterGrid::IsValidPosition(pos.Column, pos.Row))
+                Phase != TPhase::phPlaceLetter || !CanPlace(seat, pos))
                 continue;
             const char letter = CalledLetters[static_cast<size_t>(CalledCount - 1)];
             Seat(seat).Grid.SetCell(pos.Column, pos.Row, letter);
@@ -150,8 +160,7 @@ void TScrivServerObject::HandleGameData(THalvo7ServerPlayer* P, const std::strin
         } else if (word == GameText::QCFL) {
             const char letter = reader.ReadLetter();
             const TTokenPosition pos = reader.ReadPosition();
-            if (!playing || seat == 0 || Phase != phFreeLetter ||
-                !TLetterGrid::IsValidPosition(pos.Column, pos.Row))
+            if (!playing || seat == 0 || Phase != TPhase::phFreeLetter || !CanPlace(seat, pos))
                 continue;
             Seat(seat).Grid.SetCell(pos.Column, pos.Row, letter);
             MarkPlaced(seat);
@@ -179,7 +188,7 @@ void TScrivServerObject::HandleGameData(THalvo7ServerPlayer* P, const std::strin
 
 void TScrivServerObject::StartGame()
 {
-    Phase = phStarting;
+    Phase = TPhase::phStarting;
     for (TScrivSeat& s : Seats) {
         s.Player = nullptr;
         s.Grid.Clear();
@@ -204,7 +213,7 @@ void TScrivServerObject::StartGame()
 
 void TScrivServerObject::EndGame()
 {
-    const bool wasPlaying = GameState == gsPlaying;
+    const bool wasPlaying = GameState == TGameState::gsPlaying;
     THalvo7ServerObject::EndGame();
     if (wasPlaying)
         LogToAll("Game Aborted: " + TimeTag);
@@ -212,7 +221,7 @@ void TScrivServerObject::EndGame()
 
 void TScrivServerObject::GameOver()
 {
-    const bool wasPlaying = GameState == gsPlaying;
+    const bool wasPlaying = GameState == TGameState::gsPlaying;
     THalvo7ServerObject::GameOver();
     if (wasPlaying)
         LogToAll("Game Over: " + TimeTag);
@@ -230,15 +239,15 @@ void TScrivServerObject::BeginTurn()
             BroadcastPlayerChange(s.Player);
         }
     }
-    if (Phase == phStarting) {
-        Phase = phForbidden;
+    if (Phase == TPhase::phStarting) {
+        Phase = TPhase::phForbidden;
         SendToCurrent(Command(GameText::QCXL));
         SendToOthers(Command(GameText::QWXL) + TextToken(CurrentPlayer->Name()));
     } else if (CalledCount >= GivenLetterCount) {
-        Phase = phFreeLetter;
+        Phase = TPhase::phFreeLetter;
         SendToPlaying(Command(GameText::QCFL));
     } else {
-        Phase = phGiveLetter;
+        Phase = TPhase::phGiveLetter;
         SendToCurrent(Command(GameText::QCPL));
         SendToOthers(Command(GameText::QWPL) + TextToken(CurrentPlayer->Name()));
     }
@@ -254,7 +263,7 @@ bool TScrivServerObject::IsTurnComplete()
 
 bool TScrivServerObject::IsGameOver()
 {
-    return CalledCount == GivenLetterCount && Phase == phFreeLetter && IsTurnComplete();
+    return CalledCount == GivenLetterCount && Phase == TPhase::phFreeLetter && IsTurnComplete();
 }
 
 void TScrivServerObject::ComputeWinners()
@@ -323,6 +332,20 @@ void TScrivServerObject::ComputeWinners()
             names += (names.empty() ? "" : ", ") + p->Name();
         LogToAll("Winners: " + names);
     }
+}
+
+void TScrivServerObject::CheckAfterDrop(THalvo7ServerPlayer* Player)
+{
+    if (GameState == TGameState::gsPlaying && Phase == TPhase::phFreeLetter) {
+        // Everybody places his Free Letter at once and nobody's turn is special: a player who
+        // leaves or watches only stops being waited for. Ending "his" turn would start the
+        // Free Letter turn over and ask players who already placed for a second letter.
+        if (IsTurnComplete())
+            EndTurn(); // the game is over
+        AbortIfTooFewPlayers(Player);
+        return;
+    }
+    THalvo7ServerObject::CheckAfterDrop(Player);
 }
 
 void TScrivServerObject::DropFromGame(THalvo7ServerPlayer* Player)

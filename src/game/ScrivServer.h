@@ -11,7 +11,8 @@
 //     while a letter is to be given, "QPPL" while it is placed, "QCFL" in the Free Letter
 //     turn), so a late move from a restarted game never counts in the new one;
 //   - a position outside 1..5, a "QPPL" before any letter was given, and a 25th given letter
-//     are ignored.
+//     are ignored;
+//   - a seat places once per turn, and only into an empty cell; a second placement is ignored.
 //
 // The view (IScrivView) gives the word check and the status-line sink; without a view grids
 // score nothing and ShowText shows nothing. Every log line sent to all players is also handed
@@ -21,17 +22,23 @@
 #include <cstdint>
 #include <string>
 
+#include "game/GameTokens.h"
 #include "game/LetterGrid.h"
 #include "game/Scoring.h"
 #include "room/Halvo7GameServer.h"
 
 class IScrivView;
 
-constexpr uint8_t phStarting = 2;
-constexpr uint8_t phForbidden = 3;
-constexpr uint8_t phGiveLetter = 6;
-constexpr uint8_t phPlaceLetter = 8;
-constexpr uint8_t phFreeLetter = 10;
+// The step of a game; the values equal the client display states of the same step. phNone
+// before the first game.
+enum class TPhase : uint8_t {
+    phNone = 0,
+    phStarting = 2,
+    phForbidden = 3,
+    phGiveLetter = 6,
+    phPlaceLetter = 8,
+    phFreeLetter = 10,
+};
 
 constexpr int32_t ScrivServerID = 0x3D6E9A01;
 constexpr int32_t ScrivVersion = 3;
@@ -52,7 +59,7 @@ public:
     IScrivView* View() const { return view_; }
     void SetView(IScrivView* View) { view_ = View; }
 
-    uint8_t Phase = 0;
+    TPhase Phase = TPhase::phNone;
     std::array<TScrivSeat, SeatCount> Seats; // seat n is Seats[n - 1]
     char ForbiddenLetter = 0;
     int32_t CalledCount = 0;
@@ -82,8 +89,13 @@ public:
     bool IsGameOver() override;
     void ComputeWinners() override;
     void DropFromGame(THalvo7ServerPlayer* Player) override;
+    // In the Free Letter turn a player who drops out is only no longer waited for; the game is
+    // over once every remaining seat has placed. Otherwise the room's handling.
+    void CheckAfterDrop(THalvo7ServerPlayer* Player) override;
 
 private:
     void MarkPlaced(int SeatNumber);
+    // The seat has not placed in this turn and the position is an empty cell of its grid.
+    bool CanPlace(int SeatNumber, const TTokenPosition& Pos);
     IScrivView* view_ = nullptr;
 };

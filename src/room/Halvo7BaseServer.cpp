@@ -1,5 +1,8 @@
 #include "room/Halvo7BaseServer.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "room/Halvo7Util.h"
 #include "transport/WyreLoginServer.h"
 #include "transport/WyrePacket.h"
@@ -16,7 +19,11 @@ int CompareByName(const THalvo7ServerPlayer* A, const THalvo7ServerPlayer* B)
 } // namespace
 
 THalvo7BaseServerObject::THalvo7BaseServerObject()
-    : Players(CompareByName, true), Winners(CompareByName, false)
+    : Players(CompareByName, true), Winners(CompareByName, false), Clock([] {
+          return static_cast<int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now().time_since_epoch())
+                                          .count());
+      })
 {
 }
 
@@ -36,10 +43,10 @@ void THalvo7BaseServerObject::AddPlayer(TWyreServerConnection* Connection)
         return;
     auto* player = new THalvo7ServerPlayer(login);
     TWyrePacketFactory& factory = player->Factory();
-    if (GameState == gsPlaying || IsFull()) {
+    if (GameState == TGameState::gsPlaying || IsFull()) {
         player->Flags |= pfJustWatching;
         std::string message(SetToWatchMessage);
-        message += GameState == gsPlaying ? GameInProgressReason : GameAtMaxReason;
+        message += GameState == TGameState::gsPlaying ? GameInProgressReason : GameAtMaxReason;
         WriteServerMessage(factory, message);
     }
     WritePlayerList(factory, Players);
@@ -78,9 +85,10 @@ void THalvo7BaseServerObject::ReturnWatchersToPlay()
     // Hooks may change the roster; walk by index and re-check the bound each time.
     for (int i = 0; i < Players.Count(); ++i) {
         THalvo7ServerPlayer* player = Players[i];
-        if (!player->IsWatching() || IsFull() || GameState == gsPlaying)
+        if (!player->IsWatching() || IsFull() || GameState == TGameState::gsPlaying)
             continue;
         player->Flags &= ~pfJustWatching;
+        player->ForcedToWatch = false;
         PlayerFlagsChanged(player->Connection);
         WritePlayerFlags(player->Factory(), pfJustWatching, player->Flags);
         BroadcastPlayerChange(player);
@@ -136,7 +144,7 @@ void THalvo7BaseServerObject::HandleGameData(THalvo7ServerPlayer*, const std::st
 void THalvo7BaseServerObject::StartGame()
 {
     EndGame();
-    GameState = gsPlaying;
+    GameState = TGameState::gsPlaying;
     for (THalvo7ServerPlayer* player : Players)
         if (player->IsPlaying())
             WriteGameRunning(player->Factory(), true);
@@ -149,20 +157,20 @@ void THalvo7BaseServerObject::StartGame()
 
 void THalvo7BaseServerObject::EndGame()
 {
-    if (GameState == gsPlaying)
+    if (GameState == TGameState::gsPlaying)
         for (THalvo7ServerPlayer* player : Players)
             if (player->IsPlaying())
                 WriteGameRunning(player->Factory(), false);
-    GameState = gsIdle;
+    GameState = TGameState::gsIdle;
     CurrentPlayer = nullptr;
     Winners.Clear();
 }
 
 void THalvo7BaseServerObject::GameOver()
 {
-    if (GameState != gsPlaying)
+    if (GameState != TGameState::gsPlaying)
         return;
-    GameState = gsOver;
+    GameState = TGameState::gsOver;
     CurrentPlayer = nullptr;
     ComputeWinners();
     std::vector<std::string> names;
@@ -303,13 +311,35 @@ void THalvo7BaseServerObject::LogToAll(const std::string& Text)
     SendToAll(LogLine(Text));
 }
 
+bool THalvo7BaseServerObject::TakeChatAllowance(THalvo7ServerPlayer* Player)
+{
+    const int64_t now = Clock ? Clock() : 0;
+    const int64_t start = std::max(Player->ChatAllowanceAt, now);
+    if (start - now > (ChatBurst - 1) * ChatIntervalMs)
+        return false;
+    Player->ChatAllowanceAt = start + ChatIntervalMs;
+    return true;
+}
+
 void THalvo7BaseServerObject::HandleChat(TWyreServerConnection* Connection, TWyrePacket* Packet)
 {
     const THalvo7ChatRequest chat = ReadChat(*Packet);
+    // Only roster players speak, under the name the others know: a connection that has not
+    // logged in carries a name nobody has checked.
+    THalvo7ServerPlayer* sender = FindPlayer(Connection);
+    if (!sender || sender->OrderedToLeave)
+        return;
+    if (!TakeChatAllowance(sender)) {
+        if (!sender->ChatThrottled)
+            WriteServerMessage(sender->Factory(), ChatTooFastMessage);
+        sender->ChatThrottled = true;
+        return;
+    }
+    sender->ChatThrottled = false;
     const std::string text = CutChatText(chat.Text);
-    const std::string& sender = ConnectionHandle(Connection);
+    const std::string name = sender->Name();
     for (THalvo7ServerPlayer* player : Players)
-        WriteChatRelay(player->Factory(), sender, text, chat.ChatColour, chat.ActionColour);
+        WriteChatRelay(player->Factory(), name, text, chat.ChatColour, chat.ActionColour);
 }
 
 void THalvo7BaseServerObject::HandleFlagsRequest(TWyreServerConnection* Connection,
@@ -317,12 +347,12 @@ void THalvo7BaseServerObject::HandleFlagsRequest(TWyreServerConnection* Connecti
 {
     const THalvo7MaskedValue request = ReadPlayerFlags(*Packet);
     THalvo7ServerPlayer* player = FindPlayer(Connection);
-    if (!player)
+    if (!player || player->OrderedToLeave)
         return;
     if (request.Mask & pfJustWatching) {
         if (request.Value & pfJustWatching)
             player->Flags |= pfJustWatching;
-        else if (!IsFull() && GameState != gsPlaying)
+        else if (!IsFull() && GameState != TGameState::gsPlaying && !player->ForcedToWatch)
             player->Flags &= ~pfJustWatching;
     }
     PlayerFlagsChanged(Connection);
@@ -338,7 +368,10 @@ void THalvo7BaseServerObject::HandleGameDataCommand(TWyreServerConnection* Conne
                                                     TWyrePacket* Packet)
 {
     const std::string text = ReadGameData(*Packet);
-    HandleGameData(FindPlayer(Connection), text);
+    THalvo7ServerPlayer* player = FindPlayer(Connection);
+    if (player && player->OrderedToLeave)
+        return;
+    HandleGameData(player, text);
 }
 
 void THalvo7BaseServerObject::HandleForceWatch(TWyrePacket* Packet)
@@ -349,6 +382,7 @@ void THalvo7BaseServerObject::HandleForceWatch(TWyrePacket* Packet)
         return;
     TWyreServerConnection* connection = player->Connection;
     player->Flags |= pfJustWatching;
+    player->ForcedToWatch = true;
     PlayerFlagsChanged(connection);
     player = FindPlayer(connection);
     if (!player)
@@ -366,6 +400,12 @@ void THalvo7BaseServerObject::HandleForceLeave(TWyrePacket* Packet)
         return;
     WriteServerMessage(player->Factory(), ForcedToLeaveMessage);
     WriteLeave(player->Factory());
+    // The order does not depend on the client obeying: the next cycle sends what is queued for
+    // him (the order last) and closes the connection; the player leaves the roster when the
+    // transport reports the close. Until then nothing he sends counts.
+    player->OrderedToLeave = true;
+    if (player->Connection->State != scDropping)
+        player->Connection->State = scClosing;
 }
 
 void THalvo7BaseServerObject::ClearRoster()

@@ -4,11 +4,16 @@
 // carries game data, sends the log, runs the generic turn cycle. The word game derives from
 // THalvo7ServerObject and overrides the virtual hooks; nothing here knows the game's rules.
 //
+// Chat is relayed only from roster players, under their roster name, within a per-player rate
+// limit. A leave order closes the player's connection right after the order has gone out; a
+// player forced to watch cannot ask to play again before the next game.
+//
 // Sending never sends at once: every command is written into the recipients' connection
 // factories in roster order and leaves with the login server's next processing cycle.
 // Threads: main thread only (the server host calls it from the transport's events).
 // Ownership: the roster owns its players; Winners and CurrentPlayer only point into it.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "room/Halvo7GameServerPlayer.h"
@@ -19,9 +24,9 @@
 class TWyrePacket;
 class TWyreServerConnection;
 
-constexpr uint8_t gsIdle = 0;
-constexpr uint8_t gsPlaying = 1;
-constexpr uint8_t gsOver = 2;
+// Whether a game is idle, running or over. Typed, so it cannot be mixed up with a phase or a
+// display state.
+enum class TGameState : uint8_t { gsIdle = 0, gsPlaying = 1, gsOver = 2 };
 
 class THalvo7BaseServerObject {
 public:
@@ -38,7 +43,15 @@ public:
     TObjectSortedList<THalvo7ServerPlayer> Players;
     THalvo7ServerPlayer* CurrentPlayer = nullptr;   // set only while a game runs
     TObjectSortedList<THalvo7ServerPlayer> Winners; // roster order, not owning; filled by the game
-    uint8_t GameState = gsIdle;
+    TGameState GameState = TGameState::gsIdle;
+
+    // Chat rate limit per player (a token bucket): a burst of ChatBurst lines, then one line
+    // every ChatIntervalMs. Lines beyond it are dropped; the sender alone is told, once per run
+    // of dropped lines, so one player flooding chat slows only himself.
+    static constexpr int ChatBurst = 8;
+    static constexpr int64_t ChatIntervalMs = 500;
+    // The clock of the rate limit, in ms; a steady clock unless a test sets another.
+    std::function<int64_t()> Clock;
 
     // Virtual operations, in slot order.
     virtual void VerifyLogin(TWyreServerConnection* Connection, bool& Refuse, std::string& Msg);
@@ -86,6 +99,8 @@ public:
     void HandleGameDataCommand(TWyreServerConnection* Connection, TWyrePacket* Packet);
     void HandleForceWatch(TWyrePacket* Packet);
     void HandleForceLeave(TWyrePacket* Packet);
+    // True when Player may send one more chat line now (and counts it).
+    bool TakeChatAllowance(THalvo7ServerPlayer* Player);
 
 protected:
     // Roster players that may hold the turn (playing and not leaving).

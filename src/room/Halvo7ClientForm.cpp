@@ -158,6 +158,11 @@ void TClientForm::GameConnectionDisconnect(TCustomWyreBaseConnection*)
 void TClientForm::GameConnectionHandleCommand(TCustomWyreBaseConnection*, uint8_t Command,
                                               TWyrePacket* Packet, bool& Handled)
 {
+    struct TDepth {
+        int& Depth;
+        explicit TDepth(int& d) : Depth(d) { ++Depth; }
+        ~TDepth() { --Depth; }
+    } depth(HandlingDepth);
     switch (Command) {
     case cmdChat:
     case cmdPlayerList:

@@ -26,6 +26,9 @@ public:
     // the handler of the same name.
     std::unique_ptr<TWyreLoginConnection> GameConnection;
     THalvo7ClientObject* ClientObject = nullptr;
+    // Commands of this host being handled right now (a bot's move runs inside one and may let
+    // other events run): whoever would free the client object waits while it is above 0.
+    int HandlingDepth = 0;
 
     // Leaves any current game (Leave(10000)), attaches ClientObject (setting its Form), shows
     // "Joining <ProductName>...", sets the connection's identity and address and opens it.

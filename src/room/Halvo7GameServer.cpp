@@ -25,7 +25,7 @@ void THalvo7ServerObject::VerifyLogin(TWyreServerConnection* Connection, bool& R
 void THalvo7ServerObject::RemovePlayer(TWyreServerConnection* Connection)
 {
     THalvo7ServerPlayer* player = FindPlayer(Connection);
-    if (player && GameState == gsPlaying && player->IsPlaying()) {
+    if (player && GameState == TGameState::gsPlaying && player->IsPlaying()) {
         // Still on the roster while the game lets go of him, but never given the turn again.
         player->Leaving = true;
         DropFromGame(player);
@@ -36,7 +36,7 @@ void THalvo7ServerObject::RemovePlayer(TWyreServerConnection* Connection)
 
 void THalvo7ServerObject::PlayerFlagsChanged(TWyreServerConnection* Connection)
 {
-    if (GameState != gsPlaying)
+    if (GameState != TGameState::gsPlaying)
         return;
     THalvo7ServerPlayer* player = FindPlayer(Connection);
     if (!player)
@@ -66,7 +66,12 @@ void THalvo7ServerObject::CheckAfterDrop(THalvo7ServerPlayer* Player)
         if (!turnCannotPass || IsGameOver())
             EndTurn();
     }
-    if (GameState != gsPlaying)
+    AbortIfTooFewPlayers(Player);
+}
+
+void THalvo7ServerObject::AbortIfTooFewPlayers(THalvo7ServerPlayer* Player)
+{
+    if (GameState != TGameState::gsPlaying)
         return;
     int remaining = 0;
     for (const THalvo7ServerPlayer* player : Players)

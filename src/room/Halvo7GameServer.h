@@ -26,4 +26,9 @@ public:
     // Virtual operations added here, in slot order.
     virtual void DropFromGame(THalvo7ServerPlayer* Player);
     virtual void CheckAfterDrop(THalvo7ServerPlayer* Player);
+
+protected:
+    // While a game runs and fewer than MinPlayers play (not counting Player): logs
+    // "Game Aborted: Insufficient players." and ends the game.
+    void AbortIfTooFewPlayers(THalvo7ServerPlayer* Player);
 };

@@ -24,6 +24,15 @@ public:
     // another login or new-account request; the server host puts this name back, because
     // every client knows the player by it.
     std::string JoinHandle;
+    // Chat rate limit: the time (ms on the server's clock) at which the player's allowance is
+    // whole again, and whether his last line was dropped (the notice goes out once per run).
+    int64_t ChatAllowanceAt = 0;
+    bool ChatThrottled = false;
+    // Forced to watch by the host: his own requests to play are refused until the host returns
+    // the watchers to play at the start of the next game.
+    bool ForcedToWatch = false;
+    // Ordered to leave: his connection closes with the next cycle; nothing he sends counts.
+    bool OrderedToLeave = false;
 
     // The player's name: its connection's login handle.
     const std::string& Name() const;

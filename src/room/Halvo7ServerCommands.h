@@ -76,6 +76,9 @@ inline constexpr std::string_view GameAtMaxReason = "The game is at max players.
 inline constexpr std::string_view ForcedToWatchMessage = "You have been forced to Just Watch.";
 inline constexpr std::string_view ForcedToLeaveMessage = "You have been forced to Just Leave.";
 inline constexpr std::string_view ConnectedSuffix = " connected.";
+// To a sender whose chat was dropped by the rate limit (once per run of dropped lines).
+inline constexpr std::string_view ChatTooFastMessage =
+    "Chat not sent: you are sending too fast. Wait a moment.";
 inline constexpr std::string_view DisconnectedSuffix = " disconnected.";
 inline constexpr std::string_view InsufficientPlayersLog = "Game Aborted: Insufficient players.";
 

@@ -124,11 +124,20 @@ void TServerForm::GameServerLoginVerify(TCustomWyreBaseServer*, TWyreServerConne
         return;
     bool refuse = false;
     std::string text;
+    // The name is checked before any message uses it: the refusals below, the version text and
+    // every later broadcast and status line carry it.
+    const std::string reason = InvalidNameReason(Handle);
     if (RestoreRosterName(Connection)) {
         // A player already on the roster asks to log in again: refused like any second login,
         // under the name the other players know, so his leaving reaches their rosters.
         refuse = true;
-        text = Handle + "' attempted to login in more than once.";
+        text = reason.empty() ? Handle + "' attempted to login in more than once."
+                              : "Login refused: " + reason;
+    } else if (!reason.empty()) {
+        refuse = true;
+        text = "Login refused: " + reason;
+        if (TWyreLoginServerConnection* login = AsLoginConnection(Connection))
+            login->Handle.clear(); // nothing may carry a name that failed the check
     } else if (ServerObject->FindPlayerByName(Handle)) {
         refuse = true;
         text = Handle + "' attempted to login in more than once.";
@@ -137,13 +146,6 @@ void TServerForm::GameServerLoginVerify(TCustomWyreBaseServer*, TWyreServerConne
     }
     if (!refuse)
         ServerObject->VerifyLogin(Connection, refuse, text);
-    if (!refuse) {
-        const std::string reason = InvalidNameReason(Handle);
-        if (!reason.empty()) {
-            refuse = true;
-            text = "Login refused: " + reason;
-        }
-    }
     if (!refuse && ServerObject->Players.Count() >= MaxListCount) {
         refuse = true;
         text = "Login refused: the game is full.";
@@ -171,10 +173,18 @@ void TServerForm::GameServerLoginFail(TCustomWyreBaseServer*, TWyreServerConnect
     ShowVerbose("Server login fail.");
 }
 
+void TServerForm::AnnounceLeaving(TWyreServerConnection* Connection)
+{
+    // Only a roster player's leaving is told, under the name the others know him by: a
+    // connection that never logged in carries a name nobody has checked (or none).
+    THalvo7ServerPlayer* player = ServerObject ? ServerObject->FindPlayer(Connection) : nullptr;
+    if (player)
+        GameServer->BroadcastServerMessage(player->JoinHandle + std::string(DisconnectedSuffix));
+}
+
 void TServerForm::GameServerDisconnect(TCustomWyreBaseServer*, TWyreServerConnection* Connection)
 {
-    GameServer->BroadcastServerMessage(ConnectionHandle(Connection) +
-                                       std::string(DisconnectedSuffix));
+    AnnounceLeaving(Connection);
     if (!ServerObject)
         return;
     ServerObject->RemovePlayer(Connection);
@@ -186,6 +196,7 @@ void TServerForm::GameServerSocketError(TCustomWyreBaseServer*, TWyreServerConne
     if (!ServerObject)
         return;
     Show("Server socket error: " + ConnectionHandle(Connection));
+    AnnounceLeaving(Connection);
     ServerObject->RemovePlayer(Connection);
 }
 
@@ -240,17 +251,32 @@ void TServerForm::GameServerValidateAdminCommand(TCustomWyreBaseServer*,
     IsValid = login && login->LoggedIn && login->Handle == ServerObject->HostName;
 }
 
-void TServerForm::GameServerNewAccountVerify(TCustomWyreBaseServer*, TWyreServerConnection*,
-                                             const std::string&, const std::string&,
+void TServerForm::GameServerNewAccountVerify(TCustomWyreBaseServer*,
+                                             TWyreServerConnection* Connection,
+                                             const std::string& Handle, const std::string&,
                                              TWyreLoginServerLoginFlag& LoginFlag)
 {
     LoginFlag = lfRefuse;
+    const std::string reason = InvalidNameReason(Handle);
+    TWyreLoginServerConnection* login = AsLoginConnection(Connection);
+    if (reason.empty() || !login)
+        return;
+    // The refusal that follows names the handle asked for: it must not carry one that failed
+    // the name check.
+    const std::string text = "Login refused: " + reason;
+    Show("Login Error: " + text);
+    WriteServerMessage(*Connection->Factory, text);
+    login->Handle.clear();
 }
 
 void TServerForm::GameServerNewAccountFail(TCustomWyreBaseServer*,
                                            TWyreServerConnection* Connection)
 {
-    RestoreRosterName(Connection);
+    // A roster player keeps the name he joined under; any other connection is left without a
+    // name, since nobody checked the one it asked for.
+    if (!RestoreRosterName(Connection))
+        if (TWyreLoginServerConnection* login = AsLoginConnection(Connection))
+            login->Handle.clear();
 }
 
 bool TServerForm::RestoreRosterName(TWyreServerConnection* Connection)

@@ -70,6 +70,8 @@ private:
     // the same connection), gives the connection back the handle the player joined under and
     // returns true.
     bool RestoreRosterName(TWyreServerConnection* Connection);
+    // " disconnected." to everyone, for a roster player only, under his roster name.
+    void AnnounceLeaving(TWyreServerConnection* Connection);
     void Show(const std::string& Text);
     void ShowVerbose(const std::string& Text);
 };

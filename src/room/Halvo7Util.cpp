@@ -1,5 +1,7 @@
 #include "room/Halvo7Util.h"
 
+#include <string>
+
 #include "transport/WyreLoginServer.h"
 
 TWyreLoginServerConnection* AsLoginConnection(TWyreServerConnection* Connection)
@@ -18,6 +20,8 @@ std::string InvalidNameReason(std::string_view Handle)
 {
     if (Handle.empty())
         return "the name is empty.";
+    if (Handle.size() > MaxNameLength)
+        return "the name is longer than " + std::to_string(MaxNameLength) + " characters.";
     for (const char c : Handle) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || (byte >= 0x7F && byte <= 0x9F))

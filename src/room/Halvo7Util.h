@@ -16,9 +16,13 @@ TWyreLoginServerConnection* AsLoginConnection(TWyreServerConnection* Connection)
 // The connection's login handle; empty for null or for a connection that never sent one.
 const std::string& ConnectionHandle(TWyreServerConnection* Connection);
 
+// The longest player name, in characters (bytes).
+constexpr size_t MaxNameLength = 32;
+
 // Why a login handle cannot be used as a player name, or empty when it can. A name must not
-// be empty and must hold no control character (bytes below 0x20 and 0x7F to 0x9F), because the game
-// carries names inside texts whose tokens are separated by the byte 0x01.
+// be empty, must hold no control character (bytes below 0x20 and 0x7F to 0x9F), because the game
+// carries names inside texts whose tokens are separated by the byte 0x01, and must not be longer
+// than MaxNameLength, because every roster record, chat line and result record carries it.
 std::string InvalidNameReason(std::string_view Handle);
 inline bool IsValidPlayerName(std::string_view Handle)
 {

@@ -13,13 +13,13 @@ std::unique_ptr<QTcpSocket>& LobbyLink()
 }
 } // namespace
 
-void OpenLobbyLink()
+void OpenLobbyLink(unsigned short Port)
 {
     CloseLobbyLink();
     try {
         auto socket = std::make_unique<QTcpSocket>();
         // An address literal starts the non-blocking connect at once; no name look-up.
-        socket->connectToHost(QHostAddress(QString::fromLatin1(LobbyLinkAddress)), LobbyLinkPort);
+        socket->connectToHost(QHostAddress(QString::fromLatin1(LobbyLinkAddress)), Port);
         LobbyLink() = std::move(socket);
     } catch (...) {
         CloseLobbyLink();

@@ -13,9 +13,10 @@
 inline constexpr const char* LobbyLinkAddress = "127.0.0.1";
 inline constexpr unsigned short LobbyLinkPort = 9001;
 
-// Closes any earlier link, then starts connecting to the lobby. Never throws: a failure
-// leaves the program without a link.
-void OpenLobbyLink();
+// Closes any earlier link, then starts connecting to the lobby (on Port; the program uses
+// LobbyLinkPort, tests a port of their own). Never throws: a failure leaves the program without
+// a link.
+void OpenLobbyLink(unsigned short Port = LobbyLinkPort);
 // Closes and destroys the link if there is one; safe to call at any time.
 void CloseLobbyLink();
 // True while the link object exists, whether or not its connection succeeded.

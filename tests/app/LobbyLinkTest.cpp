@@ -20,9 +20,10 @@ void RunEvents(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-bool ListenOnLobbyPort(QTcpServer& server)
+// The lobby of a test listens on any free port, so the test runs whatever holds the real one.
+bool ListenAsLobby(QTcpServer& server)
 {
-    return server.listen(QHostAddress::LocalHost, LobbyLinkPort);
+    return server.listen(QHostAddress::LocalHost, 0);
 }
 
 bool WaitUntilClosed(QTcpSocket& peer, int ms)
@@ -37,16 +38,16 @@ bool WaitUntilClosed(QTcpSocket& peer, int ms)
 TEST(LobbyLink, LobbySeesOneSilentConnectionThatClosesWithTheLink)
 {
     QTcpServer lobby;
-    if (!ListenOnLobbyPort(lobby))
-        GTEST_SKIP() << "port 9001 is taken";
+    ASSERT_TRUE(ListenAsLobby(lobby));
+    const unsigned short port = lobby.serverPort();
 
-    OpenLobbyLink();
+    OpenLobbyLink(port);
     EXPECT_TRUE(IsLobbyLinked());
     ASSERT_TRUE(lobby.waitForNewConnection(5000));
     std::unique_ptr<QTcpSocket> first(lobby.nextPendingConnection());
 
     // Opening again replaces the link: the earlier connection closes.
-    OpenLobbyLink();
+    OpenLobbyLink(port);
     ASSERT_TRUE(lobby.waitForNewConnection(5000));
     std::unique_ptr<QTcpSocket> second(lobby.nextPendingConnection());
     EXPECT_TRUE(WaitUntilClosed(*first, 5000));
@@ -60,13 +61,15 @@ TEST(LobbyLink, LobbySeesOneSilentConnectionThatClosesWithTheLink)
 
 TEST(LobbyLink, StaysLinkedWhenNothingListens)
 {
+    unsigned short port = 0;
     {
-        // Make sure the port is free right now; skip if something else owns it.
+        // A port that nobody listens on any more. Should another program take it meanwhile, the
+        // link connects instead, and the test holds all the same.
         QTcpServer probe;
-        if (!ListenOnLobbyPort(probe))
-            GTEST_SKIP() << "port 9001 is taken";
+        ASSERT_TRUE(ListenAsLobby(probe));
+        port = probe.serverPort();
     }
-    OpenLobbyLink();
+    OpenLobbyLink(port);
     RunEvents(300); // the refused connection is reported in here and must be ignored
     EXPECT_TRUE(IsLobbyLinked());
     CloseLobbyLink();

@@ -4,8 +4,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QTcpServer>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,11 +19,16 @@ QString ServerPath()
     return QString::fromLatin1(SCRIVEL_SERVER_PATH);
 }
 
-int FreePort()
+// Reads the host's output until it names the port it listens on (it is started with port 0).
+int ListeningPort(QProcess& p, std::string& out)
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
+    const std::string tag = "chat: Listening on port ";
+    for (int i = 0; i < 400 && out.find(tag) == std::string::npos; ++i) {
+        p.waitForReadyRead(50);
+        out += p.readAllStandardOutput().toStdString();
+    }
+    const size_t at = out.find(tag);
+    return at == std::string::npos ? 0 : std::atoi(out.c_str() + at + tag.size());
 }
 
 QStringList Args(std::initializer_list<std::string> args)
@@ -37,8 +42,8 @@ QStringList Args(std::initializer_list<std::string> args)
 TEST(DedicatedHost, playsTheAskedNumberOfGamesAndExits)
 {
     QProcess p;
-    p.start(ServerPath(), Args({"--bots", "5", "--games", "1", "--cycle-ms", "1", "--seed", "1",
-                                "--port", std::to_string(FreePort())}));
+    p.start(ServerPath(),
+            Args({"--bots", "5", "--games", "1", "--cycle-ms", "1", "--seed", "1", "--port", "0"}));
     ASSERT_TRUE(p.waitForStarted());
     p.closeWriteChannel(); // end of input does not stop a host started with --games
     ASSERT_TRUE(p.waitForFinished(60000));
@@ -74,8 +79,7 @@ TEST(DedicatedHost, refusesBadOptionsWithStatusTwo)
 TEST(DedicatedHost, obeysConsoleCommandsAndQuits)
 {
     QProcess p;
-    p.start(ServerPath(),
-            Args({"--cycle-ms", "5", "--seed", "2", "--port", std::to_string(FreePort())}));
+    p.start(ServerPath(), Args({"--cycle-ms", "5", "--seed", "2", "--port", "0"}));
     ASSERT_TRUE(p.waitForStarted());
     p.write("bot\nsay hello all\n");
     // "start" never waits for bots: until the bot has logged in, a started game has nobody to
@@ -102,7 +106,7 @@ TEST(DedicatedHost, gameEndedByEndIsNotReplacedWhenPlayingSetGames)
     // Slow cycles keep the first game running well past the moment "end" arrives.
     QProcess p;
     p.start(ServerPath(), Args({"--bots", "1", "--games", "3", "--cycle-ms", "100", "--seed", "3",
-                                "--port", std::to_string(FreePort())}));
+                                "--port", "0"}));
     ASSERT_TRUE(p.waitForStarted());
     std::string out;
     auto readFor = [&](int ms, const std::string& until) {
@@ -116,7 +120,9 @@ TEST(DedicatedHost, gameEndedByEndIsNotReplacedWhenPlayingSetGames)
     readFor(20000, " gives the letter: ");
     ASSERT_NE(out.find(" gives the letter: "), std::string::npos) << out;
     p.write("end\n");
-    readFor(1500, "");
+    readFor(20000, "log: Game Aborted: ");
+    p.write("say barrier\n"); // the host has dealt with "end" once this comes back
+    readFor(20000, "chat: barrier\n");
     p.write("quit\n");
     ASSERT_TRUE(p.waitForFinished(20000));
     EXPECT_EQ(p.exitCode(), 0);
@@ -131,10 +137,12 @@ TEST(DedicatedHost, gameEndedByEndIsNotReplacedWhenPlayingSetGames)
 
 TEST(DedicatedHost, quitTellsConnectedPlayersBeforeClosingTheirConnections)
 {
-    const int port = FreePort();
     QProcess p;
-    p.start(ServerPath(), Args({"--cycle-ms", "5", "--port", std::to_string(port)}));
+    p.start(ServerPath(), Args({"--cycle-ms", "5", "--port", "0"}));
     ASSERT_TRUE(p.waitForStarted());
+    std::string out;
+    const int port = ListeningPort(p, out);
+    ASSERT_NE(port, 0) << out;
 
     std::vector<std::string> events;
     TWyreLoginConnection client;
@@ -152,25 +160,16 @@ TEST(DedicatedHost, quitTellsConnectedPlayersBeforeClosingTheirConnections)
     auto waitFor = [&](const std::function<bool()>& done) {
         QElapsedTimer timer;
         timer.start();
-        while (!done() && timer.elapsed() < 10000)
+        while (!done() && timer.elapsed() < 20000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         return done();
     };
     auto seen = [&](const std::string& e) {
         return std::find(events.begin(), events.end(), e) != events.end();
     };
-    // The host may still be starting to listen: try again until the login completes.
-    for (int attempt = 0; attempt < 50 && !seen("login"); ++attempt) {
-        client.Open();
-        waitFor([&] { return seen("login") || !client.Active(); });
-        if (!seen("login")) {
-            QElapsedTimer pause;
-            pause.start();
-            while (pause.elapsed() < 100)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-    }
-    ASSERT_TRUE(seen("login"));
+    // The host prints its port once it listens.
+    client.Open();
+    ASSERT_TRUE(waitFor([&] { return seen("login"); }));
 
     p.write("quit\n");
     ASSERT_TRUE(waitFor([&] { return seen("disconnect"); }));
@@ -179,6 +178,27 @@ TEST(DedicatedHost, quitTellsConnectedPlayersBeforeClosingTheirConnections)
     EXPECT_LT(goodbye - events.begin(),
               std::find(events.begin(), events.end(), "disconnect") - events.begin());
     ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitCode(), 0);
+}
+
+TEST(DedicatedHost, overLongConsoleLineIsDiscardedUpToItsNewline)
+{
+    QProcess p;
+    p.start(ServerPath(), Args({"--cycle-ms", "5", "--port", "0"}));
+    ASSERT_TRUE(p.waitForStarted());
+    // Once the rest of the long line was read as a command of its own: "quit".
+    p.write(("say " + std::string(69628, 'x') + "quit\nsay still here\n").c_str());
+    std::string out;
+    for (int i = 0; i < 400 && out.find("chat: still here\n") == std::string::npos; ++i) {
+        p.waitForReadyRead(50);
+        out += p.readAllStandardOutput().toStdString();
+    }
+    EXPECT_NE(out.find("chat: Console line too long; ignored.\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("chat: still here\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("shutdown"), std::string::npos) << out;
+    EXPECT_EQ(p.state(), QProcess::Running);
+    p.write("quit\n");
+    ASSERT_TRUE(p.waitForFinished(20000));
     EXPECT_EQ(p.exitCode(), 0);
 }
 

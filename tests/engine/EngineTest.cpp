@@ -2,6 +2,7 @@
 // text the engine sends is recorded per recipient.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -173,7 +174,7 @@ TEST_F(EngineTest, playsAWholeGameInAlphabeticalTurnOrderFromTheDrawnPlayer)
 {
     StartABC();
     ASSERT_EQ(engine->CurrentPlayer, P("B"));
-    EXPECT_EQ(engine->Phase, phForbidden);
+    EXPECT_EQ(engine->Phase, TPhase::phForbidden);
     EXPECT_EQ(engine->Last("B", "QCXL"), "QCXL");
     EXPECT_EQ(engine->Last("A", "QWXL"), Text({"QWXL", "B"}));
     From("B", Text({"QCXL", "Q"}));
@@ -202,13 +203,13 @@ TEST_F(EngineTest, playsAWholeGameInAlphabeticalTurnOrderFromTheDrawnPlayer)
         }
     }
     EXPECT_EQ(givers, "CABCABCABCABCABCABCABCAB");
-    EXPECT_EQ(engine->Phase, phFreeLetter);
+    EXPECT_EQ(engine->Phase, TPhase::phFreeLetter);
     for (const std::string& n : names) {
         EXPECT_EQ(engine->Count(n, "QCFL"), 1u);
         const TCell c = order[n](24);
         From(n, Text({"QCFL", "Z", std::to_string(c.c), std::to_string(c.r)}));
     }
-    EXPECT_EQ(engine->GameState, gsOver);
+    EXPECT_EQ(engine->GameState, TGameState::gsOver);
     for (int s = 1; s <= 3; ++s)
         EXPECT_TRUE(engine->Seat(s).Grid.IsFull()) << "seat " << s;
 
@@ -321,6 +322,96 @@ TEST_F(EngineTest, ignoresCommandsFromPlayersNotAllowedToMakeThem)
     EXPECT_FALSE(engine->Seat(1).HasPlaced);
 }
 
+TEST_F(EngineTest, acceptsOnePlacementPerSeatAndTurnIntoAnEmptyCellOnly)
+{
+    StartABC();
+    From("B", Text({"QCXL", "Q"}));
+    From("C", Text({"QCPL", "E", "1", "1"}));
+    From("A", Text({"QPPL", "1", "1"}));
+    struct TCase {
+        const char* what;
+        const char* from;
+        std::string text;
+    };
+    const TCase first[] = {
+        {"a second QPPL in the same turn", "A", Text({"QPPL", "2", "2"})},
+        {"a second QPPL into the same cell", "A", Text({"QPPL", "1", "1"})},
+    };
+    for (const TCase& c : first) {
+        engine->got.clear();
+        From(c.from, c.text);
+        EXPECT_TRUE(engine->got.empty()) << c.what;
+        EXPECT_EQ(engine->Seat(1).Grid.Cell(2, 2), 0) << c.what;
+        EXPECT_EQ(engine->CurrentPlayer, P("C")) << c.what << ": the turn must wait for B";
+    }
+    From("B", Text({"QPPL", "1", "1"}));
+    ASSERT_EQ(engine->CurrentPlayer, P("A"));
+
+    // A gives next; every seat already holds an E at (1, 1).
+    const TCase second[] = {
+        {"QCPL into a filled cell", "A", Text({"QCPL", "R", "1", "1"})},
+    };
+    for (const TCase& c : second) {
+        engine->got.clear();
+        From(c.from, c.text);
+        EXPECT_TRUE(engine->got.empty()) << c.what;
+        EXPECT_EQ(engine->Seat(1).Grid.Cell(1, 1), 'E') << c.what;
+        EXPECT_EQ(engine->CalledCount, 1) << c.what;
+    }
+    From("A", Text({"QCPL", "R", "2", "1"}));
+    engine->got.clear();
+    From("B", Text({"QPPL", "1", "1"})); // filled by the E
+    EXPECT_TRUE(engine->got.empty());
+    EXPECT_EQ(engine->Seat(2).Grid.Cell(1, 1), 'E');
+    EXPECT_FALSE(engine->Seat(2).HasPlaced);
+}
+
+// Plays A, B, C (B chooses) up to the Free Letter turn, every grid filled in row order; C then
+// holds the turn.
+using TFrom = std::function<void(const std::string&, const std::string&)>;
+void PlayToFreeLetter(const TFrom& from, TRecordingEngine& engine)
+{
+    from("B", Text({"QCXL", "Q"}));
+    for (int k = 0; k < 24; ++k) {
+        const std::string giver = engine.CurrentPlayer->Name();
+        const TCell g = RowMajor(k);
+        from(giver, Text({"QCPL", "X", std::to_string(g.c), std::to_string(g.r)}));
+        for (const char* n : {"A", "B", "C"})
+            if (n != giver)
+                from(n, Text({"QPPL", std::to_string(g.c), std::to_string(g.r)}));
+    }
+}
+
+TEST_F(EngineTest, freeLetterTurnOnlyStopsWaitingForAPlayerWhoDropsOut)
+{
+    enum TDrop { LeavesHoldingTheTurn, WatchesHoldingTheTurn, LeavesWithoutTurn };
+    for (const TDrop drop : {LeavesHoldingTheTurn, WatchesHoldingTheTurn, LeavesWithoutTurn}) {
+        SCOPED_TRACE(static_cast<int>(drop));
+        engine = std::make_unique<TRecordingEngine>(&view);
+        connections.clear();
+        StartABC();
+        PlayToFreeLetter([this](const std::string& n, const std::string& t) { From(n, t); },
+                         *engine);
+        ASSERT_EQ(engine->Phase, TPhase::phFreeLetter);
+        ASSERT_EQ(engine->CurrentPlayer, P("C"));
+        From("A", Text({"QCFL", "Z", "5", "5"}));
+        if (drop == LeavesHoldingTheTurn) {
+            Leave("C");
+        } else if (drop == WatchesHoldingTheTurn) {
+            P("C")->Flags |= pfJustWatching;
+            engine->PlayerFlagsChanged(connections["C"].get());
+        } else {
+            Leave("B");
+        }
+        EXPECT_EQ(engine->Count("A", "QCFL"), 1u) << "A was asked for a second Free Letter";
+        EXPECT_EQ(engine->Seat(1).Grid.Cell(5, 5), 'Z');
+        ASSERT_EQ(engine->GameState, TGameState::gsPlaying);
+        From(drop == LeavesWithoutTurn ? "C" : "B", Text({"QCFL", "Z", "5", "5"}));
+        EXPECT_EQ(engine->GameState, TGameState::gsOver);
+        EXPECT_EQ(view.log.back(), "Game Over: <TIME/>");
+    }
+}
+
 TEST_F(EngineTest, ignoresLateMovesOnceTheGameHasEnded)
 {
     StartABC();
@@ -328,7 +419,7 @@ TEST_F(EngineTest, ignoresLateMovesOnceTheGameHasEnded)
     From("C", Text({"QCPL", "E", "1", "1"}));
     From("A", Text({"QPPL", "1", "1"}));
     engine->EndGame();
-    ASSERT_EQ(engine->GameState, gsIdle);
+    ASSERT_EQ(engine->GameState, TGameState::gsIdle);
     EXPECT_EQ(view.log.back(), "Game Aborted: <TIME/>");
 
     // B's placement of the last letter arrives after the abort: it must not complete the turn
@@ -339,7 +430,7 @@ TEST_F(EngineTest, ignoresLateMovesOnceTheGameHasEnded)
     From("A", Text({"QCFL", "E", "2", "2"}));
     From("B", Text({"QCXL", "E"}));
     EXPECT_TRUE(engine->got.empty());
-    EXPECT_EQ(engine->GameState, gsIdle);
+    EXPECT_EQ(engine->GameState, TGameState::gsIdle);
     EXPECT_EQ(engine->CurrentPlayer, nullptr);
     EXPECT_EQ(engine->Seat(2).Grid.Cell(1, 1), 0);
 }
@@ -353,7 +444,7 @@ TEST_F(EngineTest, restartingARunningGameLogsAbortThenStart)
     ASSERT_EQ(view.log.size(), 2u);
     EXPECT_EQ(view.log[0], "Game Aborted: <TIME/>");
     EXPECT_EQ(view.log[1], "Game Started: <TIME/>");
-    EXPECT_EQ(engine->GameState, gsPlaying);
+    EXPECT_EQ(engine->GameState, TGameState::gsPlaying);
 }
 
 TEST_F(EngineTest, answersAWatchersLookOnly)
@@ -401,9 +492,9 @@ TEST_F(EngineTest, currentPlayerLeavingAfterGivingEndsTheTurnAtOnce)
     From("C", Text({"QCPL", "E", "1", "1"}));
     From("A", Text({"QPPL", "1", "1"})); // B has not placed yet
     Leave("C");
-    ASSERT_EQ(engine->GameState, gsPlaying);
+    ASSERT_EQ(engine->GameState, TGameState::gsPlaying);
     ASSERT_EQ(engine->CurrentPlayer, P("A"));
-    EXPECT_EQ(engine->Phase, phGiveLetter);
+    EXPECT_EQ(engine->Phase, TPhase::phGiveLetter);
     EXPECT_EQ(engine->FindSeat(nullptr), 0);
     EXPECT_EQ(engine->Seat(3).Player, nullptr);
 
@@ -423,7 +514,7 @@ TEST_F(EngineTest, chooserLeavingBeforeChoosingPassesOnWithoutForbiddenLetter)
     StartABC();
     Leave("B");
     EXPECT_EQ(engine->CurrentPlayer, P("C"));
-    EXPECT_EQ(engine->Phase, phGiveLetter);
+    EXPECT_EQ(engine->Phase, TPhase::phGiveLetter);
     EXPECT_EQ(engine->ForbiddenLetter, 0);
 }
 
@@ -432,7 +523,7 @@ TEST_F(EngineTest, lastPlayerLeavingAbortsTheGame)
     Join("A");
     engine->StartGame();
     Leave("A");
-    EXPECT_EQ(engine->GameState, gsIdle);
+    EXPECT_EQ(engine->GameState, TGameState::gsIdle);
     EXPECT_EQ(view.log.back(), "Game Aborted: <TIME/>");
 }
 
@@ -447,7 +538,7 @@ TEST_F(EngineTest, reportsDuplicatesTiedWinnersAndEmptySeats)
     Join("E");
     engine->StartGame();
     Leave("C");
-    ASSERT_EQ(engine->GameState, gsPlaying);
+    ASSERT_EQ(engine->GameState, TGameState::gsPlaying);
     for (int seat : {1, 2, 4}) {
         TLetterGrid& g = engine->Seat(seat).Grid;
         for (int k = 0; k < 5; ++k)
@@ -500,7 +591,7 @@ TEST_F(EngineTest, withoutAViewGridsScoreNothing)
         From("A", Text({"QCPL", std::string(1, word[k]), std::to_string(k % 5 + 1),
                         std::to_string(k / 5 + 1)}));
     From("A", Text({"QCFL", "Z", "5", "5"}));
-    ASSERT_EQ(engine->GameState, gsOver);
+    ASSERT_EQ(engine->GameState, TGameState::gsOver);
     EXPECT_EQ(engine->Seat(1).Result.Score, 0);
     EXPECT_EQ(engine->Last("A", "QUPSC"), Text({"QUPSC", "1", "0", "0"}));
     // A 25th given letter has nowhere to go and is ignored.

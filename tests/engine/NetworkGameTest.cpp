@@ -20,6 +20,8 @@
 #include "room/Halvo7ClientForm.h"
 #include "room/Halvo7GameServerPlayer.h"
 #include "room/Halvo7Global.h"
+#include "transport/WyrePacket.h"
+#include "support/TestWait.h"
 #include "util/Random.h"
 
 namespace {
@@ -105,14 +107,14 @@ protected:
 
     bool WaitFor(const std::function<bool()>& done, int ms = 15000)
     {
-        return ProcessEventsUntil(done, ms);
+        return WaitUntil(done, ms);
     }
 
     // Checks one finished game against the engine's seats: full grids, scores recomputed from
     // the words, winners at the top score, no Forbidden Letter given or placed.
     void CheckFinishedGame(TScrivServerObject& e)
     {
-        ASSERT_EQ(e.GameState, gsOver);
+        ASSERT_EQ(e.GameState, TGameState::gsOver);
         int32_t best = 0;
         for (const TScrivSeat& s : e.Seats)
             if (s.Player)
@@ -188,9 +190,9 @@ TEST_F(NetworkGameTest, fiveBotsPlayWholeGames)
         SCOPED_TRACE(game);
         const size_t logFrom = view.hostLog.size();
         session.StartNewGame(false);
-        ASSERT_EQ(e.GameState, gsPlaying);
+        ASSERT_EQ(e.GameState, TGameState::gsPlaying);
         EXPECT_EQ(session.AddBotPlayer(), "Bot Player cannot be added while a game is running.");
-        ASSERT_TRUE(WaitFor([&] { return e.GameState != gsPlaying; }, GameTimeoutMs));
+        ASSERT_TRUE(WaitFor([&] { return e.GameState != TGameState::gsPlaying; }, GameTimeoutMs));
         CheckFinishedGame(e);
         CheckLog(logFrom, e.ForbiddenLetter);
     }
@@ -203,6 +205,80 @@ TEST_F(NetworkGameTest, fiveBotsPlayWholeGames)
     EXPECT_EQ(BotHosts().size(), 5u);
     EXPECT_TRUE(entry->GameConnection->Active());
     ASSERT_TRUE(WaitFor([&] { return e.PlayingCount() == 5; }));
+}
+
+TEST_F(NetworkGameTest, addingAndRemovingBotsKeepsTheirObjectsBounded)
+{
+    SeedRandom(12);
+    TScrivHostOptions options;
+    options.Port = 0;
+    options.CycleMs = 1;
+    options.Address = "127.0.0.1";
+    options.LocalPlayer = false;
+    ASSERT_TRUE(session.Start(options));
+    TScrivServerObject& e = *session.Server();
+    for (int round = 0; round < 50; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(session.AddBotPlayer(), "");
+        ASSERT_TRUE(WaitFor([&] { return e.Players.Count() == 1; }));
+        for (const auto& host : BotHosts())
+            if (host->GameConnection->Active())
+                host->GameConnection->Close();
+        ASSERT_TRUE(WaitFor([&] { return e.Players.Count() == 0 && ActiveBotCount() == 0; }));
+        ASSERT_LE(LiveBotCount(), 2) << "a reused pool entry keeps its old bot";
+    }
+    EXPECT_EQ(BotHosts().size(), 1u);
+}
+
+TEST_F(NetworkGameTest, everyGameReachesGameOverWhenAPlayerLeavesInAnyPhase)
+{
+    SeedRandom(13);
+    TScrivHostOptions options;
+    options.Port = 0;
+    options.CycleMs = 1;
+    options.Address = "127.0.0.1";
+    options.LocalPlayer = false;
+    ASSERT_TRUE(session.Start(options));
+    TScrivServerObject& e = *session.Server();
+    const TPhase phases[] = {TPhase::phForbidden, TPhase::phGiveLetter, TPhase::phPlaceLetter,
+                             TPhase::phFreeLetter};
+    for (const TPhase phase : phases) {
+        SCOPED_TRACE(static_cast<int>(phase));
+        while (ActiveBotCount() < 4)
+            ASSERT_EQ(session.AddBotPlayer(), "");
+        ASSERT_TRUE(WaitFor([&] { return e.PlayingCount() == 4; }));
+        const size_t logFrom = view.hostLog.size();
+        session.StartNewGame(false);
+        // In the Free Letter turn, wait until somebody has placed: the others must not be
+        // asked again when the player holding the turn leaves.
+        auto reached = [&] {
+            if (e.GameState != TGameState::gsPlaying)
+                return true;
+            if (e.Phase != phase)
+                return false;
+            if (phase != TPhase::phFreeLetter)
+                return true;
+            for (const TScrivSeat& s : e.Seats)
+                if (s.Player && s.HasPlaced)
+                    return true;
+            return false;
+        };
+        ASSERT_TRUE(WaitFor(reached, GameTimeoutMs));
+        // The player holding the turn leaves (in the Free Letter turn, the one the room last
+        // gave it to): the host's own order, so the leave happens whatever the bot does.
+        if (e.GameState == TGameState::gsPlaying && e.CurrentPlayer) {
+            std::string name = e.CurrentPlayer->Name();
+            name.push_back('\0');
+            TWyrePacket order(reinterpret_cast<const uint8_t*>(name.data()),
+                              static_cast<int32_t>(name.size()));
+            e.HandleForceLeave(&order);
+        }
+        ASSERT_TRUE(WaitFor([&] { return e.GameState != TGameState::gsPlaying; }, GameTimeoutMs));
+        EXPECT_EQ(e.GameState, TGameState::gsOver);
+        EXPECT_EQ(view.hostLog.back(), "Game Over: <TIME/>");
+        for (size_t i = logFrom; i < view.hostLog.size(); ++i)
+            EXPECT_EQ(view.hostLog[i].find("Game Aborted"), std::string::npos) << view.hostLog[i];
+    }
 }
 
 TEST_F(NetworkGameTest, aPlayerPlaysAlongsideBots)
@@ -223,8 +299,8 @@ TEST_F(NetworkGameTest, aPlayerPlaysAlongsideBots)
     const size_t logFrom = view.hostLog.size();
     EXPECT_TRUE(session.StartNewGame(true));
     EXPECT_EQ(e.PlayingCount(), 3);
-    ASSERT_EQ(e.GameState, gsPlaying);
-    ASSERT_TRUE(WaitFor([&] { return e.GameState != gsPlaying; }, GameTimeoutMs));
+    ASSERT_EQ(e.GameState, TGameState::gsPlaying);
+    ASSERT_TRUE(WaitFor([&] { return e.GameState != TGameState::gsPlaying; }, GameTimeoutMs));
     CheckFinishedGame(e);
     CheckLog(logFrom, e.ForbiddenLetter);
     EXPECT_GE(view.moves, 9); // 8 letters given and at least the Free Letter

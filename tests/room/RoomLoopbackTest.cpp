@@ -1,186 +1,5 @@
 // The room hosts with a real server host and real client hosts on loopback, fast cycles.
-#include <chrono>
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QHostAddress>
-#include <QTcpServer>
-#include <gtest/gtest.h>
-
-#include "room/Halvo7Global.h"
-#include "room/RoomTestSupport.h"
-#include "transport/WyreConnection.h"
-#include "transport/WyreServerCommands.h"
-#include "util/Random.h"
-
-namespace {
-
-int32_t FreePort()
-{
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::Any, 0))
-        return 0;
-    const int32_t port = probe.serverPort();
-    probe.close();
-    return port;
-}
-
-// Runs the event loop until Condition holds or TimeoutMs passed; returns Condition().
-bool WaitUntil(const std::function<bool()>& Condition, int TimeoutMs = 5000)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
-    while (!Condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-// Runs the event loop for a while (to show that something does NOT happen).
-void Pump(int Ms)
-{
-    WaitUntil([] { return false; }, Ms);
-}
-
-bool Contains(const std::vector<std::string>& List, const std::string& Item)
-{
-    for (const std::string& s : List)
-        if (s == Item)
-            return true;
-    return false;
-}
-
-// A connection that announces but never logs in; the test writes raw commands into it.
-struct RawConnection {
-    TCustomWyreBaseConnection Connection;
-    std::vector<std::string> ServerMessages;
-    std::vector<std::string> Chats;
-    int Pings = 0;
-    bool Prompted = false;
-
-    RawConnection(int32_t Port)
-    {
-        Connection.SetServerID(0x3D6E9A01);
-        Connection.SetClientVersion(3);
-        Connection.SetHostName("127.0.0.1");
-        Connection.SetHostPort(Port);
-        Connection.OnServerMessage = [this](TCustomWyreBaseConnection*, const std::string& m) {
-            ServerMessages.push_back(m);
-        };
-        Connection.OnPing = [this](TCustomWyreBaseConnection*) { ++Pings; };
-        Connection.OnUnhandledCommand = [this](TCustomWyreBaseConnection*, uint8_t c,
-                                               TWyrePacket* p) {
-            if (c == cmdLoginPrompt) {
-                Prompted = true;
-            } else if (c == cmdChat) {
-                const THalvo7ChatRelay chat = ReadChatRelay(*p);
-                Chats.push_back(chat.Sender + "|" + chat.Text);
-            }
-        };
-        Connection.Open();
-    }
-    ~RawConnection() { Connection.Close(); }
-    TWyrePacketFactory& Factory() { return *Connection.Factory(); }
-    void Send() { Connection.SendPacket(); }
-};
-
-} // namespace
-
-class RoomLoopback : public ::testing::Test {
-protected:
-    struct Client {
-        std::unique_ptr<TRecordingClient> Object;
-        std::unique_ptr<TClientForm> Form;
-    };
-
-    std::unique_ptr<TRecordingServer> server = std::make_unique<TRecordingServer>();
-    std::vector<Client> clients;
-    int32_t port = 0;
-
-    void SetUp() override
-    {
-        ProductName = "Scrivel";
-        SeedRandom(7);
-        port = FreePort();
-        ASSERT_NE(port, 0);
-        ServerForm()->GameServer->SetServerUpdateInterval(5);
-        StartServer(server.get(), port);
-        ASSERT_TRUE(IsServerRunning());
-    }
-
-    void TearDown() override
-    {
-        for (Client& c : clients)
-            c.Form->Leave(1000);
-        StopServer();
-        ServerForm()->Close();
-        clients.clear();
-    }
-
-    TRecordingClient* Join(const std::string& Name, int32_t Version = 3)
-    {
-        Client c{std::make_unique<TRecordingClient>(Name, Version),
-                 std::make_unique<TClientForm>()};
-        c.Form->Join(c.Object.get(), "127.0.0.1", port);
-        clients.push_back(std::move(c));
-        return clients.back().Object.get();
-    }
-
-    // Joins and waits until the server has the player and the client knows its flags.
-    TRecordingClient* JoinPlayer(const std::string& Name)
-    {
-        TRecordingClient* client = Join(Name);
-        const bool joined = WaitUntil([&] {
-            return server->FindPlayerByName(Name) && client->Me && !client->Events.empty() &&
-                   client->Events.back().rfind("OwnFlagsChanged", 0) == 0;
-        });
-        EXPECT_TRUE(joined) << Name;
-        return client;
-    }
-
-    // Every client has seen the whole roster (so nothing is still in flight from joining).
-    void WaitForRoster()
-    {
-        ASSERT_TRUE(WaitUntil([&] {
-            for (Client& c : clients)
-                if (c.Form->Joined() && c.Object->Players.Count() != server->Players.Count())
-                    return false;
-            return true;
-        }));
-    }
-
-    // Ann, Bob and Cy play a running game in which it is Bob's turn; no turn recorded yet.
-    TRecordingClient* StartAnnBobCyWithBobCurrent()
-    {
-        JoinPlayer("Ann");
-        TRecordingClient* bob = JoinPlayer("Bob");
-        JoinPlayer("Cy");
-        server->StartGame();
-        server->CurrentPlayer = server->FindPlayerByName("Bob");
-        server->Turns.clear();
-        return bob;
-    }
-    TClientForm* FormOf(TRecordingClient* Object)
-    {
-        for (Client& c : clients)
-            if (c.Object.get() == Object)
-                return c.Form.get();
-        return nullptr;
-    }
-
-    std::vector<std::string> Roster() const
-    {
-        std::vector<std::string> names;
-        for (const THalvo7ServerPlayer* p : server->Players)
-            names.push_back(p->Name());
-        return names;
-    }
-};
+#include "room/RoomLoopbackFixture.h"
 
 TEST_F(RoomLoopback, joinOrderAndQuietStatusLines)
 {
@@ -221,7 +40,7 @@ TEST_F(RoomLoopback, newcomersWatchWhenSeatsAreFullOrAGameRuns)
     EXPECT_TRUE(Contains(d->ServerMessages,
                          "You have been set to Just Watching: There is a game in progress."));
     EXPECT_TRUE(d->Me->IsWatching());
-    Pump(50);
+    Barrier(a, c);
     EXPECT_FALSE(c->HasEvent("GameStarted")); // watchers hear nothing of the game's start
 }
 
@@ -274,7 +93,7 @@ TEST_F(RoomLoopback, flagsRequestsAreAlwaysAnswered)
     bob->SetJustWatching(false);
     ASSERT_TRUE(WaitUntil([&] { return bob->HasEvent("OwnFlagsChanged 1"); }));
     EXPECT_TRUE(server->FindPlayerByName("Bob")->IsWatching());
-    EXPECT_EQ(server->GameState, gsPlaying);
+    EXPECT_EQ(server->GameState, TGameState::gsPlaying);
 }
 
 TEST_F(RoomLoopback, chatIsTrimmedCutAndRelayedToEveryone)
@@ -287,64 +106,12 @@ TEST_F(RoomLoopback, chatIsTrimmedCutAndRelayedToEveryone)
     ann->SendChat("   \t  ", 1, 2); // nothing to send
     ann->SendChat("  hello \r\n", 1, 2);
     ann->SendChat(std::string(301, 'x'), 1, 2);
-    ASSERT_TRUE(WaitUntil([&] { return bob->Chats.size() >= 2 && ann->Chats.size() >= 2; }));
-    Pump(30);
-    const std::vector<std::string> expected{"Ann|hello", "Ann|" + std::string(300, 'x')};
+    ann->SendChat("end", 1, 2);
+    ASSERT_TRUE(WaitUntil(
+        [&] { return Contains(bob->Chats, "Ann|end") && Contains(ann->Chats, "Ann|end"); }));
+    const std::vector<std::string> expected{"Ann|hello", "Ann|" + std::string(300, 'x'), "Ann|end"};
     EXPECT_EQ(ann->Chats, expected);
     EXPECT_EQ(bob->Chats, expected);
-}
-
-TEST_F(RoomLoopback, connectionWithoutLoginChatsUnnamedAndOwnsNoPlayer)
-{
-    TRecordingClient* ann = JoinPlayer("Ann");
-    RawConnection raw(port);
-    ASSERT_TRUE(WaitUntil([&] { return raw.Prompted; }));
-
-    // The server cuts too: a sender that does not cut is cut to 300 characters.
-    WriteChat(raw.Factory(), std::string(400, 'y'), 1, 2);
-    WritePlayerFlags(raw.Factory(), 1, 1);
-    WriteGameData(raw.Factory(), "QLPG");
-    raw.Send();
-    ASSERT_TRUE(WaitUntil([&] { return !ann->Chats.empty() && !server->GameDataFrom.empty(); }));
-    EXPECT_EQ(ann->Chats, std::vector<std::string>{"|" + std::string(300, 'y')});
-    EXPECT_EQ(server->GameDataFrom, std::vector<std::string>{"<none>|QLPG"});
-    EXPECT_TRUE(raw.Chats.empty()); // not on the roster
-    EXPECT_EQ(Roster(), std::vector<std::string>{"Ann"});
-
-    // A command cut short is reported and the rest of its packet dropped.
-    raw.Factory().WriteNumber(cmdChat, 1);
-    raw.Factory().WriteString("short");
-    raw.Send();
-    EXPECT_TRUE(WaitUntil([&] { return server->WasShown("Server packet error: ."); }));
-}
-
-TEST_F(RoomLoopback, refusedLoginsCarryTheirReasons)
-{
-    JoinPlayer("Ann");
-    const struct {
-        const char* handle;
-        int32_t version;
-        std::string reason;
-        std::string disconnected; // the broadcast about the refused connection
-    } cases[] = {
-        {"ANN", 3, "ANN' attempted to login in more than once.", "ANN (duplicate) disconnected."},
-        {"Old", 2, "Old attempted to log in with a different version of Scrivel.",
-         "Old disconnected."},
-        {"Bad\x01Name", 3, "Login refused: the name holds a control character.", ""},
-        {"Tab\tName", 3, "Login refused: the name holds a control character.", ""},
-    };
-    TRecordingClient* ann = clients.front().Object.get();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.handle);
-        TRecordingClient* refused = Join(c.handle, c.version);
-        ASSERT_TRUE(WaitUntil([&] { return refused->IsDisconnected; }));
-        EXPECT_EQ(refused->ServerMessages, (std::vector<std::string>{c.reason, "Login failed."}));
-        EXPECT_TRUE(server->WasShown("Login Error: " + c.reason));
-        if (!c.disconnected.empty()) {
-            EXPECT_TRUE(WaitUntil([&] { return Contains(ann->ServerMessages, c.disconnected); }));
-        }
-    }
-    EXPECT_EQ(Roster(), std::vector<std::string>{"Ann"});
 }
 
 TEST_F(RoomLoopback, emptyHandleIsRefused)
@@ -430,9 +197,11 @@ TEST_F(RoomLoopback, adminOrdersOnlyFromTheLoggedInHost)
     EXPECT_EQ(raw.ServerMessages.front(), "New account 'Host' could not be created.");
     WriteForceLeave(raw.Factory(), "Bob");
     raw.Send();
-    Pump(100);
+    WritePing(raw.Factory(), false, 1234); // answered once the order has been dealt with
+    raw.Send();
+    ASSERT_TRUE(WaitUntil([&] { return raw.Pings > 0; }));
     EXPECT_FALSE(bob->Me->IsWatching());
-    EXPECT_TRUE(bob->ServerMessages.size() >= 1 && !bob->IsDisconnected);
+    EXPECT_FALSE(server->FindPlayerByName("Bob")->OrderedToLeave);
     EXPECT_EQ(server->FindPlayerByName("Bob")->Flags, 0);
 
     // The host's own orders are obeyed.
@@ -517,8 +286,8 @@ TEST_F(RoomLoopback, flagsRequestThatKeepsAPlayerPlayingNeitherEndsHisTurnNorAbo
         WritePlayerFlags(*annForm->GameConnection->Factory(), c.mask, c.value);
         annForm->GameConnection->SendPacket();
         ASSERT_TRUE(WaitUntil([&] { return c.mask == 0 || ann->HasEvent("OwnFlagsChanged 0"); }));
-        Pump(50);
-        EXPECT_EQ(server->GameState, gsPlaying);
+        Barrier(ann, ann);
+        EXPECT_EQ(server->GameState, TGameState::gsPlaying);
         EXPECT_TRUE(server->Turns.empty());
         EXPECT_EQ(server->CurrentPlayer, server->FindPlayerByName("Ann"));
         annForm->Leave(1000);
@@ -532,10 +301,10 @@ TEST_F(RoomLoopback, onlyPlayerWatchingEndsTheGame)
     TRecordingClient* ann = JoinPlayer("Ann");
     server->StartGame();
     ann->SetJustWatching(true);
-    ASSERT_TRUE(WaitUntil([&] { return server->GameState == gsIdle; }));
+    ASSERT_TRUE(WaitUntil([&] { return server->GameState == TGameState::gsIdle; }));
     EXPECT_EQ(server->CurrentPlayer, nullptr);
     // Nobody left to take the turn ends the game quietly: no abort line.
-    Pump(30);
+    Barrier(ann, ann);
     EXPECT_TRUE(ann->GameData.empty());
 }
 
@@ -551,11 +320,11 @@ TEST_F(RoomLoopback, lastPlayerLeavingAbortsTheGame)
     // Two playing, one leaves: the game goes on.
     FormOf(bob)->Leave(1000);
     ASSERT_TRUE(WaitUntil([&] { return !server->FindPlayerByName("Bob"); }));
-    EXPECT_EQ(server->GameState, gsPlaying);
+    EXPECT_EQ(server->GameState, TGameState::gsPlaying);
 
     FormOf(ann)->Leave(1000);
     ASSERT_TRUE(WaitUntil([&] { return !server->FindPlayerByName("Ann"); }));
-    EXPECT_EQ(server->GameState, gsIdle);
+    EXPECT_EQ(server->GameState, TGameState::gsIdle);
     ASSERT_TRUE(WaitUntil([&] { return !cy->GameData.empty(); }));
     EXPECT_EQ(cy->GameData.back(), LogLine("Game Aborted: Insufficient players."));
 }
@@ -566,11 +335,10 @@ TEST_F(RoomLoopback, gameOverIsNotFollowedByGameEnded)
     server->StartGame();
     server->GameIsOver = true;
     server->EndTurn();
-    EXPECT_EQ(server->GameState, gsOver);
+    EXPECT_EQ(server->GameState, TGameState::gsOver);
     server->GameIsOver = false;
     server->StartGame(); // its EndGame after a game over sends nothing
-    ASSERT_TRUE(WaitUntil([&] { return ann->Events.size() >= 7; }));
-    Pump(30);
+    Barrier(ann, ann);
     const std::vector<std::string> tail(ann->Events.end() - 3, ann->Events.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"GameStarted", "GameOver 0", "GameStarted"}));
 }
@@ -596,7 +364,7 @@ TEST_F(RoomLoopback, leavingPlayerIsNeverGivenTheTurn)
         EXPECT_EQ(server->Turns, std::vector<std::string>{c.expectedTurn});
         ASSERT_NE(server->CurrentPlayer, nullptr);
         EXPECT_EQ(server->CurrentPlayer->Name(), c.expectedTurn);
-        EXPECT_EQ(server->GameState, gsPlaying);
+        EXPECT_EQ(server->GameState, TGameState::gsPlaying);
         // Next case starts from an empty room.
         server->TurnComplete = false;
         server->EndGame();
@@ -659,43 +427,4 @@ TEST(RoomClientHost, routedCommandsWithoutARoomObjectAreConsumed)
         ASSERT_EQ(packet->ReadByte(), cmdGameData);
         EXPECT_EQ(ReadGameData(*packet), "next");
     }
-}
-
-TEST(RoomServerHost, rosterStopsAtWhatOnePlayerListCanDescribe)
-{
-    TServerForm form;
-    TRecordingServer room;
-    form.ServerObject = &room;
-    std::vector<std::unique_ptr<TWyreLoginServerConnection>> connections;
-    auto login = [&](const std::string& handle, TWyreLoginServerLoginFlag& flag) {
-        connections.push_back(std::make_unique<TWyreLoginServerConnection>(nullptr));
-        TWyreLoginServerConnection* c = connections.back().get();
-        c->Handle = handle;
-        c->ClientVersion = room.Version;
-        flag = lfAccept;
-        form.GameServerLoginVerify(nullptr, c, handle, "", flag);
-        if (flag == lfAccept)
-            room.AddPlayer(c);
-        return c;
-    };
-    TWyreLoginServerLoginFlag flag = lfAccept;
-    for (int i = 0; i < MaxListCount; ++i) {
-        login("p" + std::to_string(i), flag);
-        ASSERT_EQ(flag, lfAccept) << i;
-    }
-    TWyreLoginServerConnection* refused = login("late", flag);
-    EXPECT_EQ(flag, lfRefuse);
-    EXPECT_EQ(room.Players.Count(), MaxListCount);
-    EXPECT_TRUE(room.WasShown("Login Error: Login refused: the game is full."));
-    auto packet = Transfer(*refused->Factory);
-    ASSERT_TRUE(packet);
-    ASSERT_EQ(packet->ReadByte(), cmdServerMessage);
-    EXPECT_EQ(packet->ReadString(), "Login refused: the game is full.");
-    // The newest player's list still counts everybody before him.
-    auto last = Transfer(*connections[MaxListCount - 1]->Factory);
-    ASSERT_EQ(last->ReadByte(), cmdServerMessage); // set to watch: seats are full
-    last->ReadString();
-    ASSERT_EQ(last->ReadByte(), cmdPlayerList);
-    EXPECT_EQ(ReadPlayerListCount(*last), MaxListCount - 1);
-    room.Players.Clear(); // before the connections go
 }

@@ -1,0 +1,278 @@
+#include "game/BotPlan.h"
+
+#include "util/Random.h"
+
+const int ForbiddenLetterWeights[26] = {
+    15, 50, 50, 50, 15, 50, 50, 50, 25, // A-I
+    50, 50, 50, 50, 50, 30, 50, 50, 50, // J-R
+    50, 50, 25, 50, 50, 75, 40, 50,     // S-Z
+};
+
+namespace {
+
+bool IsLetter(char c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+
+bool Contains(const std::string& word, char letter)
+{
+    return letter != 0 && word.find(letter) != std::string::npos;
+}
+
+// A bound on "draw random entries until one fits" before looking through the whole list.
+constexpr int MaxBlindDraws = 200;
+
+} // namespace
+
+size_t TBotPlan::Index(int column, int row)
+{
+    return static_cast<size_t>((row - 1) * 5 + column - 1);
+}
+
+void TBotPlan::ClearPlan()
+{
+    for (TPlanCell& c : cells_)
+        c = TPlanCell{};
+}
+
+bool TBotPlan::PlanIsEmpty() const
+{
+    for (const TPlanCell& c : cells_)
+        if (c.Letter != 0)
+            return false;
+    return true;
+}
+
+TBotCell TBotPlan::NextPlannedCell(const TBotContext& ctx, char& Letter)
+{
+    for (int row = 1; row <= 5; ++row)
+        for (int column = 1; column <= 5; ++column) {
+            TPlanCell& c = Cell(column, row);
+            if (c.Letter == 0 || c.Taken || (Letter != 0 && c.Letter != Letter))
+                continue;
+            // A cell the grid already holds (filled by a random placement before this plan
+            // was written) cannot take another letter.
+            if (ctx.Grid && ctx.Grid->Cell(column, row) != 0)
+                continue;
+            c.Taken = true;
+            Letter = c.Letter;
+            return {column, row};
+        }
+    return {};
+}
+
+std::vector<std::string> TBotPlan::Candidates(const std::vector<std::string>* list, char Letter,
+                                              char Forbidden)
+{
+    std::vector<std::string> result;
+    if (!list)
+        return result;
+    for (const std::string& w : *list)
+        if (Contains(w, Letter) && !Contains(w, Forbidden))
+            result.push_back(w);
+    return result;
+}
+
+void TBotPlan::PlanFirstWord(const TBotContext& ctx, char Letter)
+{
+    std::string w;
+    if (!IsLetter(Letter)) {
+        const std::vector<std::string>* five = ctx.Words.Five;
+        const int count = five ? static_cast<int>(five->size()) : 0;
+        bool found = false;
+        for (int i = 0; i < MaxBlindDraws && count > 0 && !found; ++i) {
+            w = (*five)[static_cast<size_t>(Random(count))];
+            found = !Contains(w, ctx.ForbiddenLetter);
+        }
+        if (!found) {
+            // Nearly every word holds the letter, or the list is empty: pick from the words
+            // that qualify, if any; plan nothing otherwise.
+            std::vector<std::string> allowed;
+            if (five)
+                for (const std::string& e : *five)
+                    if (!Contains(e, ctx.ForbiddenLetter))
+                        allowed.push_back(e);
+            if (allowed.empty())
+                return;
+            w = allowed[static_cast<size_t>(Random(static_cast<int>(allowed.size())))];
+        }
+    } else {
+        std::vector<std::string> c = Candidates(ctx.Words.Five, Letter, ctx.ForbiddenLetter);
+        if (c.empty())
+            c = Candidates(ctx.Words.Four, Letter, ctx.ForbiddenLetter);
+        if (c.empty())
+            c = Candidates(ctx.Words.Three, Letter, ctx.ForbiddenLetter);
+        if (!c.empty())
+            w = c[static_cast<size_t>(Random(static_cast<int>(c.size())))];
+        else if (!Contains("ABCDE", ctx.ForbiddenLetter))
+            w = "ABCDE";
+        else
+            return; // the last resort would plan the Forbidden Letter
+    }
+    if (w.size() > 5)
+        w.resize(5);
+    for (char ch : w)
+        if (!IsLetter(ch))
+            return; // a malformed list entry is never planned
+    if (Random(2) == 1) {
+        const int column = Random(5) + 1;
+        for (size_t i = 0; i < w.size(); ++i)
+            Cell(column, static_cast<int>(i) + 1).Letter = w[i];
+    } else {
+        const int row = Random(5) + 1;
+        for (size_t i = 0; i < w.size(); ++i)
+            Cell(static_cast<int>(i) + 1, row).Letter = w[i];
+    }
+}
+
+void TBotPlan::PlanAround(const TBotContext& ctx, char Letter)
+{
+    if (ctx.Grid)
+        for (int row = 1; row <= 5; ++row)
+            for (int column = 1; column <= 5; ++column) {
+                const char g = ctx.Grid->Cell(column, row);
+                if (g != 0)
+                    Cell(column, row) = TPlanCell{g, true};
+            }
+    const std::vector<std::string> candidates[3] = {
+        Candidates(ctx.Words.Five, Letter, ctx.ForbiddenLetter),
+        Candidates(ctx.Words.Four, Letter, ctx.ForbiddenLetter),
+        Candidates(ctx.Words.Three, Letter, ctx.ForbiddenLetter),
+    };
+    if (Random(2) == 1) {
+        if (!FitInColumn(candidates))
+            FitInRow(candidates);
+    } else {
+        if (!FitInRow(candidates))
+            FitInColumn(candidates);
+    }
+}
+
+bool TBotPlan::FitInColumn(const std::vector<std::string> (&candidates)[3])
+{
+    return Fit(candidates, true);
+}
+
+bool TBotPlan::FitInRow(const std::vector<std::string> (&candidates)[3])
+{
+    return Fit(candidates, false);
+}
+
+bool TBotPlan::Fit(const std::vector<std::string> (&candidates)[3], bool columns)
+{
+    for (int k = 0; k < 3; ++k) {
+        const size_t n = static_cast<size_t>(5 - k);
+        const int first = Random(5) + 1;
+        for (int t = 0; t < 5; ++t) {
+            const int line = (first - 1 + t) % 5 + 1;
+            auto cellAt = [&](size_t i) -> TPlanCell& {
+                const int pos = static_cast<int>(i) + 1;
+                return columns ? Cell(line, pos) : Cell(pos, line);
+            };
+            std::vector<const std::string*> matches;
+            for (const std::string& w : candidates[k]) {
+                if (w.size() != n)
+                    continue;
+                bool agrees = true;
+                for (size_t i = 0; i < n && agrees; ++i) {
+                    const char planned = cellAt(i).Letter;
+                    agrees = planned == 0 || planned == w[i];
+                }
+                if (agrees)
+                    matches.push_back(&w);
+            }
+            if (!matches.empty()) {
+                const std::string& w =
+                    *matches[static_cast<size_t>(Random(static_cast<int>(matches.size())))];
+                for (size_t i = 0; i < n; ++i)
+                    if (cellAt(i).Letter == 0)
+                        cellAt(i).Letter = w[i];
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+char TBotPlan::RandomLetter(char ForbiddenLetter)
+{
+    // At most one of the 26 letters is excluded, so this ends after a few draws.
+    for (;;) {
+        const char letter = static_cast<char>('A' + Random(26));
+        if (letter != ForbiddenLetter)
+            return letter;
+    }
+}
+
+TBotCell TBotPlan::RandomFreeCell(const TBotContext& ctx)
+{
+    TBotCell cell;
+    const bool full = !ctx.Grid || ctx.Grid->IsFull();
+    do {
+        cell.Column = Random(5) + 1;
+        cell.Row = Random(5) + 1;
+    } while (!full && ctx.Grid->Cell(cell.Column, cell.Row) != 0);
+    for (int i = 1; i <= 5; ++i) {
+        if (!ctx.Grid || ctx.Grid->Cell(i, cell.Row) == 0)
+            Cell(i, cell.Row) = TPlanCell{};
+        if (!ctx.Grid || ctx.Grid->Cell(cell.Column, i) == 0)
+            Cell(cell.Column, i) = TPlanCell{};
+    }
+    return cell;
+}
+
+char TBotPlan::ChooseForbidden()
+{
+    for (;;) {
+        const int i = Random(26);
+        const int r = Random(100);
+        if (r <= ForbiddenLetterWeights[i])
+            return static_cast<char>('A' + i);
+    }
+}
+
+TBotCell TBotPlan::ChooseLetter(const TBotContext& ctx, char& Letter)
+{
+    if (PlanIsEmpty())
+        PlanFirstWord(ctx, 0);
+    Letter = 0;
+    TBotCell cell = NextPlannedCell(ctx, Letter);
+    if (cell.IsNone()) {
+        PlanAround(ctx, RandomLetter(ctx.ForbiddenLetter));
+        Letter = 0;
+        cell = NextPlannedCell(ctx, Letter);
+    }
+    if (cell.IsNone() || !IsLetter(Letter) || Letter == ctx.ForbiddenLetter) {
+        Letter = RandomLetter(ctx.ForbiddenLetter);
+        cell = RandomFreeCell(ctx);
+    }
+    return cell;
+}
+
+TBotCell TBotPlan::PlaceLetter(const TBotContext& ctx, char Given)
+{
+    if (PlanIsEmpty())
+        PlanFirstWord(ctx, Random(2) == 1 ? Given : 0);
+    char letter = Given;
+    TBotCell cell = NextPlannedCell(ctx, letter);
+    if (cell.IsNone()) {
+        PlanAround(ctx, Given);
+        letter = Given;
+        cell = NextPlannedCell(ctx, letter);
+        if (cell.IsNone())
+            cell = RandomFreeCell(ctx);
+    }
+    return cell;
+}
+
+TBotCell TBotPlan::FreeLetter(const TBotContext& ctx, char& Letter)
+{
+    Letter = 0;
+    TBotCell cell = NextPlannedCell(ctx, Letter);
+    if (cell.IsNone() || !IsLetter(Letter) || Letter == ctx.ForbiddenLetter) {
+        Letter = RandomLetter(ctx.ForbiddenLetter);
+        cell = RandomFreeCell(ctx);
+    }
+    return cell;
+}
