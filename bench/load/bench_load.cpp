@@ -3,10 +3,11 @@
 //  - BM_ChatLoad: 255 logged-in connections chat at the rate the allowance can carry to every
 //    reader (Arg 1) and at twice that rate (Arg 2). Reports the processing cycle's mean and
 //    maximum time, the process's memory (VmRSS now, VmHWM the peak; clients included), and
-//    the time one client's chat takes to come back to it (p50, p99).
-//  - BM_ChatFlood: one player of 41 writes compressible chat as fast as the host reads it,
-//    relayed to the 40 others; reports the process's memory (VmHWM) and how many readers
-//    the host dropped (none should be: they all read).
+//    the time a client's chat takes to come back to it (p50, p99; markers_lost: still on the
+//    way when the run ended).
+//  - BM_ChatFlood: one player of 41 writes 10,000 compressible chats a second, relayed to
+//    the 40 others as far as the room's chat rate limit lets them through; reports the
+//    process's memory (VmHWM) and how many readers the host dropped (none should be).
 //  - BM_ConnectionBurst: 500 peers connect at once and wait for the host to speak first;
 //    reports when the last of them was answered (served or closed).
 //  - BM_LoginAmidIdleConnections: every place is held by connections that announced and
@@ -207,40 +208,47 @@ void BM_ChatLoad(benchmark::State& state)
     const double carried = login.ConnectionBandwidthMaximum() / relayBytes;
     const double rate = carried * static_cast<double>(state.range(0));
 
-    Player& honest = *room.Players.front();
-    std::vector<Clock::time_point> sentAt;
+    // Ten clients measure: each writes a marked chat once a second (within the room's chat
+    // rate limit), staggered, and times it until its own relay comes back.
+    constexpr size_t Probes = 10;
+    std::vector<std::vector<Clock::time_point>> sentAt(Probes);
     std::vector<double> latencies;
-    honest.OnChat = [&](const THalvo7ChatRelay& relay) {
-        if (relay.Sender != honest.Name || relay.Text.empty() || relay.Text[0] != '#')
-            return;
-        const size_t index = std::strtoul(relay.Text.c_str() + 1, nullptr, 10);
-        if (index < sentAt.size())
-            latencies.push_back(Millis(Clock::now() - sentAt[index]));
-    };
     long received = 0;
-    for (auto& p : room.Players)
-        if (p.get() != &honest)
-            p->OnChat = [&received](const THalvo7ChatRelay&) { ++received; };
-
+    for (size_t i = 0; i < room.Players.size(); ++i) {
+        Player& player = *room.Players[i];
+        if (i >= Probes) {
+            player.OnChat = [&received](const THalvo7ChatRelay&) { ++received; };
+            continue;
+        }
+        player.OnChat = [&, i](const THalvo7ChatRelay& relay) {
+            if (relay.Sender != player.Name || relay.Text.empty() || relay.Text[0] != '#')
+                return;
+            const size_t index = std::strtoul(relay.Text.c_str() + 1, nullptr, 10);
+            if (index < sentAt[i].size())
+                latencies.push_back(Millis(Clock::now() - sentAt[i][index]));
+        };
+    }
     room.CycleMillis.clear();
     const auto start = Clock::now();
     long chats = 0;
-    size_t next = 1;
+    size_t next = Probes;
     QTimer pace;
     pace.setTimerType(Qt::PreciseTimer);
     QObject::connect(&pace, &QTimer::timeout, [&] {
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-        // The honest client: one marked chat every 200 ms, part of the load.
-        while (static_cast<double>(sentAt.size()) * 0.2 <= elapsed) {
-            sentAt.push_back(Clock::now());
-            std::string marker = std::to_string(sentAt.size() - 1);
-            marker.insert(0, 1, '#');
-            honest.Chat(marker + ' ' + Noise(30, seed));
-            ++chats;
+        for (size_t i = 0; i < Probes; ++i) {
+            while (static_cast<double>(sentAt[i].size()) + 0.1 * static_cast<double>(i) <=
+                   elapsed) {
+                std::string marker = std::to_string(sentAt[i].size());
+                marker.insert(0, 1, '#');
+                sentAt[i].push_back(Clock::now());
+                room.Players[i]->Chat(marker + ' ' + Noise(30, seed));
+                ++chats;
+            }
         }
         while (static_cast<double>(chats) < rate * elapsed) {
             room.Players[next]->Chat(Noise(40, seed));
-            next = next + 1 < room.Players.size() ? next + 1 : 1;
+            next = next + 1 < room.Players.size() ? next + 1 : Probes;
             ++chats;
         }
     });
@@ -270,7 +278,10 @@ void BM_ChatLoad(benchmark::State& state)
     state.counters["latency_p50_ms"] = Percentile(latencies, 0.5);
     state.counters["latency_p99_ms"] = Percentile(latencies, 0.99);
     state.counters["latency_samples"] = static_cast<double>(latencies.size());
-    state.counters["markers_lost"] = static_cast<double>(sentAt.size() - latencies.size());
+    size_t markers = 0;
+    for (const auto& probe : sentAt)
+        markers += probe.size();
+    state.counters["markers_lost"] = static_cast<double>(markers - latencies.size());
     state.counters["dropped"] = dropped;
 }
 BENCHMARK(BM_ChatLoad)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -287,7 +298,8 @@ void BM_ChatFlood(benchmark::State& state)
     for (auto& p : room.Players)
         p->OnChat = [&received](const THalvo7ChatRelay&) { ++received; };
     Player& flooder = *room.Players.front();
-    const std::string text = "flood flood flood " + std::string(282, 'x'); // 300, compressible
+    std::string text(300, 'x'); // compressible
+    text.replace(0, 18, "flood flood flood ");
     long chats = 0;
     const auto start = Clock::now();
     QTimer pace;
