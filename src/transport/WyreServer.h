@@ -211,7 +211,9 @@ private:
     void SocketDisconnected(IWyreSocket* Socket);
     void SocketError(IWyreSocket* Socket, bool& Handled);
     void SocketReadable(IWyreSocket* Socket);
-    template <typename F> void Guarded(F&& step);
+    // One event or cycle step; an error escaping it is counted and processing goes on.
+    template <typename F> void Guarded(F&& step) { GuardedCall(errors_, std::forward<F>(step)); }
+    static int CompareSocketIds(uintptr_t a, uintptr_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
     IWyreNetwork* network_;
     uint32_t id_ = 0;
