@@ -127,6 +127,8 @@ struct Player {
     }
     void Chat(const std::string& text)
     {
+        if (!Connection.Factory())
+            return; // the host closed the connection
         WriteChat(*Connection.Factory(), text, 0x000000FF, 0x00FF0000);
         Connection.SendPacket();
     }
@@ -304,7 +306,7 @@ void BM_ChatFlood(benchmark::State& state)
     const auto start = Clock::now();
     QTimer pace;
     QObject::connect(&pace, &QTimer::timeout, [&] {
-        for (int i = 0; i < 100; ++i, ++chats)
+        for (int i = 0; i < 100 && flooder.Connection.Factory(); ++i, ++chats)
             WriteChat(*flooder.Connection.Factory(), text, 0x000000FF, 0x00FF0000);
         flooder.Connection.SendPacket();
     });
