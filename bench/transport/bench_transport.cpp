@@ -16,6 +16,7 @@ void BM_IdleCycle(benchmark::State& state)
     FakeNetwork net;
     TWyreLoginServer server(&net);
     server.SetConnectionPingTimeOut(INT_MAX); // idle peers never answer; keep them
+    server.SetConnectionLoginDeadline(0);     // nor log in
     server.Start();
     const auto announce = PacketBytes([](TWyrePacketFactory& f) { WriteAnnounce(f, 0, 1); });
     for (int64_t i = 0; i < state.range(0); ++i)

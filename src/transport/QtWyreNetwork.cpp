@@ -9,6 +9,10 @@
 #include <QTimer>
 #include <QtDebug>
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 3, 0) && defined(Q_OS_UNIX)
+#include <sys/socket.h>
+#endif
+
 namespace {
 
 // Calls a copy of a notification, so that a handler may clear or replace the original.
@@ -199,13 +203,24 @@ public:
 
     bool Listen(int32_t port) override
     {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 3, 0)
+        server_->setListenBacklogSize(QtWyreNetwork::ListenBacklog);
+#endif
         if (released_ || !server_->listen(QHostAddress::Any, static_cast<quint16>(port)))
             return false;
+#if QT_VERSION < QT_VERSION_CHECK(6, 3, 0) && defined(Q_OS_UNIX)
+        // Older Qt listens with its default queue of 50; listening again on the same socket
+        // only changes the queue's length.
+        ::listen(static_cast<int>(server_->socketDescriptor()), QtWyreNetwork::ListenBacklog);
+#endif
         Raise(OnListen);
         return true;
     }
 
-    int32_t Port() const override { return server_->isListening() ? server_->serverPort() : 0; }
+    int32_t Port() const override
+    {
+        return server_->isListening() ? server_->serverPort() : 0;
+    }
 
     void Release() override
     {

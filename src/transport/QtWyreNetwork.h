@@ -10,6 +10,10 @@
 //  - OnReadable is raised again from the event loop while bytes remain unread, since the
 //    transport reads at most 1024 bytes per notification. Each socket's own read buffer is
 //    bounded (ReadBufferBound), so a flooding peer is held back by TCP flow control.
+//  - The listening socket's accept queue holds ListenBacklog connections (the system may cap
+//    it lower: net.core.somaxconn), far above Qt's default of 50, so a burst of connections
+//    is never turned away before the host has seen it; accepted sockets are taken from Qt at
+//    once.
 //  - Release of a socket that is still flushing keeps the Qt socket alive until it has
 //    disconnected, or aborts it after CloseFlushTimeoutMs.
 #include <QElapsedTimer>
@@ -21,6 +25,7 @@ public:
     static constexpr int64_t SendBufferBound = 64 * 1024;
     static constexpr int64_t ReadBufferBound = 64 * 1024;
     static constexpr int CloseFlushTimeoutMs = 10000;
+    static constexpr int ListenBacklog = 1024;
 
     QtWyreNetwork();
 

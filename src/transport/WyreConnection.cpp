@@ -5,17 +5,6 @@
 
 #include "transport/WyreSocketThread.h"
 
-namespace {
-// Stores value into field; true when it changed (the caller then re-applies the settings).
-template <typename T> bool ChangeSetting(T& field, const T& value)
-{
-    if (value == field)
-        return false;
-    field = value;
-    return true;
-}
-} // namespace
-
 // ---------------------------------------------------------------------------------------------
 // TCustomWyreBaseConnection
 
@@ -107,7 +96,7 @@ TWyrePacketFactory* TCustomWyreBaseConnection::Factory() const
 
 int TCustomWyreBaseConnection::QueuedPacketCount() const
 {
-    return sender_ ? static_cast<int>(sender_->SendQueue.size()) : 0;
+    return sender_ ? sender_->SendQueue.Count() : 0;
 }
 
 void TCustomWyreBaseConnection::Open()
@@ -146,9 +135,9 @@ void TCustomWyreBaseConnection::SendPacket()
 {
     if (!factory_)
         return;
-    std::unique_ptr<TWyrePacket> packet = factory_->TakePacket();
-    if (packet && sender_ && !sender_->Stopped())
-        sender_->SendQueue.push_back(std::move(packet));
+    while (std::unique_ptr<TWyrePacket> packet = factory_->TakePacket())
+        if (sender_ && !sender_->Stopped())
+            sender_->SendQueue.Push(std::move(packet));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -193,15 +182,7 @@ void TCustomWyreBaseConnection::ReleaseRetired()
 template <typename F> void TCustomWyreBaseConnection::Guarded(F&& step)
 {
     ++busy_;
-    try {
-        step();
-    } catch (const std::exception& error) {
-        ++handlerErrorCount_;
-        lastHandlerError_ = error.what();
-    } catch (...) {
-        ++handlerErrorCount_;
-        lastHandlerError_ = "unknown error";
-    }
+    GuardedCall(errors_, std::forward<F>(step));
     --busy_;
     ReleaseRetired();
 }
@@ -284,20 +265,19 @@ void TCustomWyreBaseConnection::SocketReadable()
 void TCustomWyreBaseConnection::HandlePacket(TWyrePacket* packet)
 {
     const uint32_t session = session_;
-    while (session == session_ && state_ != ccIdle && packet->HasData()) {
-        try {
-            const uint8_t command = packet->ReadByte();
+    ReadCommands(
+        *packet, [&] { return session == session_ && state_ != ccIdle; },
+        [&](uint8_t command) {
             bool handled = false;
             if (OnHandleCommand)
                 OnHandleCommand(this, command, packet, handled);
             if (!handled && session == session_)
                 HandleCommand(command, packet);
-        } catch (const EReadPastEndOfStream& error) {
+        },
+        [&](const char* message) {
             if (OnPacketError)
-                OnPacketError(this, packet, error.what());
-            break;
-        }
-    }
+                OnPacketError(this, packet, message);
+        });
 }
 
 void TCustomWyreBaseConnection::HandleCommand(uint8_t command, TWyrePacket* packet)

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "transport/WyreCommon.h"
 #include "transport/WyrePacket.h"
 #include "transport/WyrePacketFactory.h"
 #include "transport/WyreServerCommands.h"
@@ -73,8 +74,8 @@ public:
     int QueuedPacketCount() const;
     // Errors (other than a read past the end of a packet) that escaped an event handler
     // during a socket notification; the notification was abandoned, the connection stays.
-    int32_t HandlerErrorCount() const { return handlerErrorCount_; }
-    const std::string& LastHandlerError() const { return lastHandlerError_; }
+    int32_t HandlerErrorCount() const { return errors_.Count; }
+    const std::string& LastHandlerError() const { return errors_.Last; }
 
     TConnectionNotifyEvent OnAnnounce;
     TConnectionNotifyEvent OnClose;
@@ -127,8 +128,7 @@ private:
     bool dispatching_ = false; // a readable notification is dispatching packets
     uint32_t session_ = 0;     // bumped by every ApplySettings; stops stale dispatch loops
     uint32_t closeCount_ = 0;  // OnClose raised so far (Close raises it at most once)
-    int32_t handlerErrorCount_ = 0;
-    std::string lastHandlerError_;
+    TWyreHandlerErrors errors_;
 };
 
 class TCustomWyreLoginConnection : public TCustomWyreBaseConnection {

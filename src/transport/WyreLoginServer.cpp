@@ -30,6 +30,36 @@ void TCustomWyreLoginServer::SetConnectionMaxLoginRefuse(int32_t value)
     maxLoginRefuse_ = value;
 }
 
+int32_t TCustomWyreLoginServer::ConnectionLoginDeadline() const
+{
+    return loginDeadline_;
+}
+void TCustomWyreLoginServer::SetConnectionLoginDeadline(int32_t value)
+{
+    loginDeadline_ = std::max(value, 0);
+}
+
+bool TCustomWyreLoginServer::IsSettled(const TWyreServerConnection* connection) const
+{
+    const auto* login = dynamic_cast<const TWyreLoginServerConnection*>(connection);
+    return login ? login->LoggedIn : TCustomWyreBaseServer::IsSettled(connection);
+}
+
+bool TCustomWyreLoginServer::DeadlinePassed(const TWyreServerConnection* connection) const
+{
+    if (TCustomWyreBaseServer::DeadlinePassed(connection))
+        return true;
+    const auto* login = dynamic_cast<const TWyreLoginServerConnection*>(connection);
+    return login && !login->LoggedIn && loginDeadline_ > 0 &&
+           login->CycleCount - login->outSinceCycle_ > static_cast<uint32_t>(loginDeadline_);
+}
+
+void TCustomWyreLoginServer::ForgetName(TWyreLoginServerConnection* connection)
+{
+    connection->Handle = connection->acceptedHandle_;
+    connection->Password.clear();
+}
+
 int TCustomWyreLoginServer::LoggedInCount() const
 {
     return loggedIn_.Count();
@@ -54,6 +84,7 @@ void TCustomWyreLoginServer::EnterLoggedInList(TWyreLoginServerConnection* conne
     if (loggedIn_.IndexOfPointer(connection) < 0)
         loggedIn_.Add(connection);
     connection->LoggedIn = true;
+    connection->acceptedHandle_ = connection->Handle;
 }
 
 void TCustomWyreLoginServer::LeaveLoggedInList(TWyreLoginServerConnection* connection)
@@ -63,6 +94,7 @@ void TCustomWyreLoginServer::LeaveLoggedInList(TWyreLoginServerConnection* conne
     if (index >= 0)
         loggedIn_.ExtractAt(index);
     connection->LoggedIn = false;
+    connection->outSinceCycle_ = connection->CycleCount;
 }
 
 void TCustomWyreLoginServer::AcceptLogin(TWyreServerConnection* connection)
@@ -87,6 +119,7 @@ void TCustomWyreLoginServer::RejectLogin(TWyreServerConnection* connection)
     if (!login)
         return;
     WriteServerMessage(*login->Factory, "Login failed.");
+    ForgetName(login);
     DoLoginFail(login);
     login->LoginState = lsPrompted;
     ++login->LoginFailures;
@@ -106,6 +139,7 @@ void TCustomWyreLoginServer::RejectNewAccount(TWyreServerConnection* connection)
         return;
     WriteServerMessage(*login->Factory,
                        "New account '" + login->Handle + "' could not be created.");
+    ForgetName(login);
     DoNewAccountFail(login);
     login->LoginState = lsPrompted;
     WriteLoginPrompt(*login->Factory);

@@ -17,11 +17,19 @@ class TWyreLoginServerConnection : public TWyreServerConnection {
 public:
     using TWyreServerConnection::TWyreServerConnection;
 
-    std::string Handle;   // trimmed of leading/trailing spaces and control characters
-    std::string Password; // as received
+    // The requested name (trimmed of leading/trailing spaces and control characters) while
+    // it is verified and once it was accepted. A refusal gives back the name last accepted
+    // on this connection, or none: a name nobody accepted never stays.
+    std::string Handle;
+    std::string Password; // as received; cleared with Handle
     uint8_t LoginState = lsNone;
     int32_t LoginFailures = 0;
     bool LoggedIn = false;
+
+private:
+    friend class TCustomWyreLoginServer;
+    uint32_t outSinceCycle_ = 0; // CycleCount when it last was not logged in
+    std::string acceptedHandle_; // the name of its last accepted request
 };
 
 using TWyreServerLoginVerifyEvent = std::function<void(
@@ -35,6 +43,11 @@ public:
 
     int32_t ConnectionMaxLoginRefuse() const; // default 3
     void SetConnectionMaxLoginRefuse(int32_t value);
+    // Cycles a connection may stay without being logged in, from its acceptance or from
+    // leaving the logged-in list (0 = no deadline); pings do not extend it. Default 100 (10 s
+    // with 100-ms cycles). A deferred verdict must come within it.
+    int32_t ConnectionLoginDeadline() const;
+    void SetConnectionLoginDeadline(int32_t value);
 
     // Each acts only on a connection whose LoginState is lsVerifying.
     void AcceptLogin(TWyreServerConnection* Connection);
@@ -67,6 +80,8 @@ protected:
                        TWyrePacket* Packet) override;
     std::unique_ptr<TWyreServerConnection> CreateConnection(IWyreSocket* Socket) override;
     void RemoveConnection(TWyreServerConnection* Connection) override;
+    bool IsSettled(const TWyreServerConnection* Connection) const override;
+    bool DeadlinePassed(const TWyreServerConnection* Connection) const override;
     void DoAnnounce(TWyreServerConnection* Connection) override;
 
 private:
@@ -75,7 +90,11 @@ private:
     void LeaveLoggedInList(TWyreLoginServerConnection* Connection);
     void EnterLoggedInList(TWyreLoginServerConnection* Connection);
 
+    // Refusal: the connection keeps no name that was not accepted.
+    void ForgetName(TWyreLoginServerConnection* Connection);
+
     int32_t maxLoginRefuse_ = 3;
+    int32_t loginDeadline_ = 100;
     TObjectSortedList<TWyreLoginServerConnection> loggedIn_; // not owning
 };
 

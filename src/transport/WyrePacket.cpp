@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "transport/WyreCompressor.h"
+#include "transport/WyrePacketStream.h"
 
 namespace {
 
@@ -57,7 +58,9 @@ uint8_t* TWyrePacket::PrepareWrite(int32_t count)
         BeginHeader();
     const int64_t needed = int64_t(writePos_) + count;
     if (needed > capacity_) {
-        int64_t grown = std::max<int64_t>(needed, int64_t(capacity_) * 2);
+        // Doubling, but never far past the largest packet a peer accepts.
+        int64_t grown =
+            std::max<int64_t>(needed, std::min<int64_t>(int64_t(capacity_) * 2, MaxPacketLength));
         if (grown > INT32_MAX)
             grown = needed;
         if (grown > INT32_MAX)
@@ -99,6 +102,21 @@ void TWyrePacket::WriteScrambledString(std::string_view text, uint8_t key)
         k = c;
     }
     *at = k;
+}
+
+void TWyrePacket::WriteBytes(const uint8_t* data, int32_t count)
+{
+    if (count <= 0)
+        return;
+    std::memcpy(PrepareWrite(count), data, size_t(count));
+}
+
+void TWyrePacket::TruncateBody(int32_t count)
+{
+    if (finalized_ || !headerBegun_ || count < 0 || count >= size_ - 4)
+        return;
+    size_ = 4 + count;
+    writePos_ = ReservedHeaderBytes + count;
 }
 
 uint8_t TWyrePacket::ReadByte()
@@ -201,6 +219,13 @@ void TWyrePacket::Finalize(TWyreCompressor* compressor)
     // A compressed body is shorter than the plain one, so the image never outgrows the buffer.
     writePos_ = size_;
     finalized_ = true;
+    if (capacity_ > size_) {
+        // A queued packet holds exactly what will be sent, not its uncompressed body.
+        auto exact = std::make_unique_for_overwrite<uint8_t[]>(size_t(size_));
+        std::memcpy(exact.get(), data, size_t(size_));
+        buffer_ = std::move(exact);
+        capacity_ = size_;
+    }
 }
 
 const uint8_t* TWyrePacket::Data()

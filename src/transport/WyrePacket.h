@@ -56,10 +56,21 @@ public:
     std::string ReadScrambledString(uint8_t key);
     bool HasData() const;
 
+    // Appends raw body bytes (outgoing only; the factory moves a command with it).
+    void WriteBytes(const uint8_t* data, int32_t count);
+
     // Writes the final header, compresses the body in place when that saves more than
-    // 4 bytes (compressor may be null: no compression), makes the packet read-only.
-    // A second call does nothing.
+    // 4 bytes (compressor may be null: no compression), makes the packet read-only and
+    // shrinks its buffer to the wire image. A second call does nothing.
     void Finalize(TWyreCompressor* compressor);
+
+    // Outgoing, not yet finalized: the body written so far, and cutting it back to its first
+    // Count bytes (the factory moves or drops a trailing command with these).
+    int32_t BodySize() const { return headerBegun_ ? size_ - 4 : 0; }
+    const uint8_t* Body() const { return buffer_.get() + ReservedHeaderBytes; }
+    void TruncateBody(int32_t count);
+    // Bytes of memory the packet holds for its data (its buffer), for queue bounds.
+    int32_t HeldBytes() const { return received_ ? size_ : capacity_; }
 
     // The wire image: the first Size() bytes of Data(). Data() finalizes an outgoing packet
     // (without compression) if that has not happened yet.

@@ -1,7 +1,16 @@
 #include "transport/WyrePacketFactory.h"
 
+namespace {
+uint64_t boundaryCounter = 1;
+} // namespace
+
 TWyrePacketFactory::TWyrePacketFactory() = default;
 TWyrePacketFactory::~TWyrePacketFactory() = default;
+
+void TWyrePacketFactory::MarkCommandBoundary()
+{
+    ++boundaryCounter;
+}
 
 void TWyrePacketFactory::AddData(const uint8_t* buffer, int32_t count)
 {
@@ -23,33 +32,96 @@ const std::string& TWyrePacketFactory::BrokenReason() const
     return processor_.BrokenReason();
 }
 
-TWyrePacket& TWyrePacketFactory::CurrentPacket()
+bool TWyrePacketFactory::Admit(int64_t count)
 {
-    if (!packet_)
-        packet_ = std::make_unique<TWyrePacket>();
-    return *packet_;
+    const int32_t body = packet_ ? packet_->BodySize() : 0;
+    if (boundarySeen_ != boundaryCounter) {
+        boundarySeen_ = boundaryCounter;
+        commandStart_ = body;
+        refusing_ = false;
+    }
+    if (refusing_)
+        return false;
+    if (body + count <= MaxSentBodyBytes)
+        return true;
+    const int32_t command = body - commandStart_;
+    if (commandStart_ > 0 && command + count <= MaxSentBodyBytes) {
+        // Finish the packet before this command and carry the command over.
+        auto next = std::make_unique<TWyrePacket>();
+        next->WriteBytes(packet_->Body() + commandStart_, command);
+        packet_->TruncateBody(commandStart_);
+        packet_->Finalize(&compressor_);
+        ready_.push_back(std::move(packet_));
+        if (command > 0)
+            packet_ = std::move(next);
+        commandStart_ = 0;
+        return true;
+    }
+    // Too long for any packet: drop what was written of it and ignore the rest.
+    if (commandStart_ > 0)
+        packet_->TruncateBody(commandStart_);
+    else
+        packet_.reset();
+    refusing_ = true;
+    ++refusedCommands_;
+    return false;
+}
+
+void TWyrePacketFactory::BeginCommand(uint8_t command)
+{
+    boundarySeen_ = boundaryCounter;
+    commandStart_ = packet_ ? packet_->BodySize() : 0;
+    refusing_ = false;
+    WriteNumber(command, 1);
 }
 
 void TWyrePacketFactory::WriteNumber(uint32_t value, int byteCount)
 {
-    CurrentPacket().WriteNumber(value, byteCount);
+    if (!Admit(byteCount > 0 ? byteCount : 0))
+        return;
+    if (!packet_)
+        packet_ = std::make_unique<TWyrePacket>();
+    packet_->WriteNumber(value, byteCount);
 }
 
 void TWyrePacketFactory::WriteString(std::string_view text)
 {
-    CurrentPacket().WriteString(text);
+    if (!Admit(int64_t(text.size()) + 1))
+        return;
+    if (!packet_)
+        packet_ = std::make_unique<TWyrePacket>();
+    packet_->WriteString(text);
 }
 
 void TWyrePacketFactory::WriteScrambledString(std::string_view text, uint8_t key)
 {
-    CurrentPacket().WriteScrambledString(text, key);
+    if (!Admit(int64_t(text.size()) + 1))
+        return;
+    if (!packet_)
+        packet_ = std::make_unique<TWyrePacket>();
+    packet_->WriteScrambledString(text, key);
 }
 
 std::unique_ptr<TWyrePacket> TWyrePacketFactory::TakePacket()
 {
+    // Whatever is written next starts a new command.
+    boundarySeen_ = 0;
+    if (!ready_.empty()) {
+        std::unique_ptr<TWyrePacket> packet = std::move(ready_.front());
+        ready_.pop_front();
+        return packet;
+    }
     std::unique_ptr<TWyrePacket> packet = std::move(packet_);
     if (!packet || packet->Size() <= 0)
         return nullptr;
     packet->Finalize(&compressor_);
     return packet;
+}
+
+int64_t TWyrePacketFactory::HeldBytes() const
+{
+    int64_t bytes = packet_ ? packet_->HeldBytes() : 0;
+    for (const auto& packet : ready_)
+        bytes += packet->HeldBytes();
+    return bytes;
 }

@@ -4,25 +4,10 @@
 #include <cmath>
 #include <exception>
 
-namespace {
-// Stores value into field; true when it changed (the caller then re-applies the settings).
-template <typename T> bool ChangeSetting(T& field, const T& value)
-{
-    if (value == field)
-        return false;
-    field = value;
-    return true;
-}
-} // namespace
+#include "transport/QtWyreNetwork.h"
 
-namespace {
-
-int CompareSocketIds(uintptr_t a, uintptr_t b)
-{
-    return a < b ? -1 : (a > b ? 1 : 0);
-}
-
-} // namespace
+// A burst as large as the connection cap waits in the system's accept queue, not refused.
+static_assert(QtWyreNetwork::ListenBacklog >= TCustomWyreBaseServer::MaxConnections);
 
 // ---------------------------------------------------------------------------------------------
 // TWyreServerConnection
@@ -39,10 +24,7 @@ TWyreServerConnection::~TWyreServerConnection() = default;
 
 int64_t TWyreServerConnection::QueuedBytes() const
 {
-    int64_t bytes = -sendOffset_;
-    for (const auto& packet : SendQueue)
-        bytes += packet->Size();
-    return bytes;
+    return SendQueue.HeldBytes() + Factory->HeldBytes();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -122,6 +104,15 @@ int32_t TCustomWyreBaseServer::ConnectionPingTimeOut() const
 void TCustomWyreBaseServer::SetConnectionPingTimeOut(int32_t value)
 {
     pingTimeOut_ = std::max(value, 0);
+}
+
+int32_t TCustomWyreBaseServer::ConnectionAnnounceDeadline() const
+{
+    return announceDeadline_;
+}
+void TCustomWyreBaseServer::SetConnectionAnnounceDeadline(int32_t value)
+{
+    announceDeadline_ = std::max(value, 0);
 }
 
 bool TCustomWyreBaseServer::ServerActive() const
@@ -271,8 +262,7 @@ void TCustomWyreBaseServer::Retire(TWyreServerConnection* connection)
         connection->Socket->Release(); // detaches notifications; closes after the flush
         connection->Socket = nullptr;
     }
-    connection->SendQueue.clear();
-    connection->sendOffset_ = 0;
+    connection->SendQueue.Clear();
     retired_.emplace_back(connection);
     ReleaseRetired();
 }
@@ -282,19 +272,6 @@ void TCustomWyreBaseServer::ReleaseRetired()
     // Destroyed only when no cycle or notification (whose stack may hold one) is running.
     if (busy_ == 0)
         retired_.clear();
-}
-
-template <typename F> void TCustomWyreBaseServer::Guarded(F&& step)
-{
-    try {
-        step();
-    } catch (const std::exception& error) {
-        ++handlerErrorCount_;
-        lastHandlerError_ = error.what();
-    } catch (...) {
-        ++handlerErrorCount_;
-        lastHandlerError_ = "unknown error";
-    }
 }
 
 void TCustomWyreBaseServer::CycleTimerFired()
@@ -352,10 +329,7 @@ void TCustomWyreBaseServer::ProcessConnections()
                     connection->State = scDropping;
                     limit = 0;
                 }
-                QueuePacket(connection, connection->Factory->TakePacket());
-                SendQueued(connection, limit, true);
-                if (connection->QueuedBytes() > MaxQueuedBytes)
-                    connection->State = scDropping; // a peer that does not read
+                Flush(connection, limit, true);
             }
             if (connection->State == scDropping)
                 QueueDrop(connection);
@@ -375,12 +349,9 @@ void TCustomWyreBaseServer::ProcessConnections()
             !connection->Factory->HasPendingPacket())
             continue;
         Guarded([&] {
-            QueuePacket(connection, connection->Factory->TakePacket());
-            SendQueued(connection, allowance, false);
-            if (connection->QueuedBytes() > MaxQueuedBytes) {
-                connection->State = scDropping; // a peer that does not read
+            Flush(connection, allowance, false);
+            if (connection->State == scDropping)
                 QueueDrop(connection);
-            }
         });
     }
 
@@ -400,12 +371,18 @@ void TCustomWyreBaseServer::ProcessConnections()
     }
 }
 
-void TCustomWyreBaseServer::QueuePacket(TWyreServerConnection* connection,
-                                        std::unique_ptr<TWyrePacket> packet)
+void TCustomWyreBaseServer::Flush(TWyreServerConnection* connection, int32_t limit, bool payOff)
 {
-    if (!packet)
-        return;
-    connection->SendQueue.push_back(std::move(packet));
+    while (std::unique_ptr<TWyrePacket> packet = connection->Factory->TakePacket())
+        connection->SendQueue.Push(std::move(packet));
+    SendQueued(connection, limit, payOff);
+    if (connection->QueuedBytes() > MaxQueuedBytes && limit > 0) {
+        // The allowance is the host's own pacing: a peer that reads what it is given is never
+        // dropped for it. Above the bound it is given more, as much as its socket takes.
+        SendQueued(connection, 0, false);
+    }
+    if (connection->QueuedBytes() > MaxQueuedBytes)
+        connection->State = scDropping; // a peer that does not read
 }
 
 void TCustomWyreBaseServer::SendQueued(TWyreServerConnection* connection, int32_t limit,
@@ -413,20 +390,11 @@ void TCustomWyreBaseServer::SendQueued(TWyreServerConnection* connection, int32_
 {
     if (limit > 0 && payOff)
         connection->BandwidthDebt = std::max(connection->BandwidthDebt - limit, 0);
-    while (!connection->SendQueue.empty() && (limit == 0 || connection->BandwidthDebt < limit) &&
+    while (!connection->SendQueue.Empty() && (limit == 0 || connection->BandwidthDebt < limit) &&
            connection->Socket && connection->Socket->Connected()) {
-        TWyrePacket* packet = connection->SendQueue.front().get();
-        const uint8_t* data = packet->Data();
-        const int32_t size = packet->Size();
-        const int32_t sent = connection->Socket->Send(data + connection->sendOffset_,
-                                                      size - connection->sendOffset_);
-        if (sent < 0 || connection->retired_)
-            break;
-        connection->sendOffset_ += sent;
-        if (connection->sendOffset_ < size)
-            break; // the rest goes first next time; nothing else is written before it
-        connection->sendOffset_ = 0;
-        connection->SendQueue.pop_front();
+        const int32_t size = connection->SendQueue.SendFront(*connection->Socket);
+        if (size <= 0 || connection->retired_)
+            break; // a partly sent packet's rest goes first next time
         connection->BytesSent = static_cast<int32_t>(static_cast<uint32_t>(connection->BytesSent) +
                                                      static_cast<uint32_t>(size));
         if (limit > 0)
@@ -446,6 +414,11 @@ void TCustomWyreBaseServer::ProcessConnection(TWyreServerConnection* connection)
     if (OnProcessConnection)
         OnProcessConnection(this, connection);
     ++connection->CycleCount;
+    if (DeadlinePassed(connection)) {
+        connection->State = scDropping;
+        QueueDrop(connection);
+        return;
+    }
     const bool outstanding = connection->PingSentCycle > connection->PingAnsweredCycle;
     const uint32_t sincePing = connection->CycleCount - connection->PingSentCycle;
     if (!connection->pingWritten_ ||
@@ -472,20 +445,19 @@ void TCustomWyreBaseServer::ProcessConnection(TWyreServerConnection* connection)
 
 void TCustomWyreBaseServer::HandlePacket(TWyreServerConnection* connection, TWyrePacket* packet)
 {
-    while (connection->State != scDropping && packet->HasData()) {
-        try {
-            const uint8_t command = packet->ReadByte();
+    ReadCommands(
+        *packet, [connection] { return connection->State != scDropping; },
+        [&](uint8_t command) {
             bool handled = false;
             if (connection->State == scActive && OnHandleCommand)
                 OnHandleCommand(this, connection, command, packet, handled);
             if (!handled)
                 HandleCommand(connection, command, packet);
-        } catch (const EReadPastEndOfStream& error) {
+        },
+        [&](const char* message) {
             if (OnPacketError)
-                OnPacketError(this, connection, packet, error.what());
-            break;
-        }
-    }
+                OnPacketError(this, connection, packet, message);
+        });
 }
 
 void TCustomWyreBaseServer::HandleCommand(TWyreServerConnection* connection, uint8_t command,
@@ -517,20 +489,19 @@ void TCustomWyreBaseServer::HandleCommand(TWyreServerConnection* connection, uin
         break;
     }
     case cmdAdmin:
-        while (connection->State != scDropping && packet->HasData()) {
-            try {
-                const uint8_t subCommand = packet->ReadByte();
+        ReadCommands(
+            *packet, [connection] { return connection->State != scDropping; },
+            [&](uint8_t subCommand) {
                 bool handled = false;
                 if (OnHandleAdminCommand)
                     OnHandleAdminCommand(this, connection, subCommand, packet, handled);
                 if (!handled)
                     HandleAdminCommand(connection, subCommand, packet);
-            } catch (const EReadPastEndOfStream& error) {
+            },
+            [&](const char* message) {
                 if (OnPacketError)
-                    OnPacketError(this, connection, packet, error.what());
-                break;
-            }
-        }
+                    OnPacketError(this, connection, packet, message);
+            });
         break;
     default:
         if (OnUnhandledCommand)
@@ -634,99 +605,4 @@ bool TCustomWyreBaseServer::DoValidateAdminCommand(TWyreServerConnection* connec
     if (OnValidateAdminCommand)
         OnValidateAdminCommand(this, connection, command, isValid);
     return isValid;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Socket notifications
-
-TWyreServerConnection* TCustomWyreBaseServer::FindConnection(IWyreSocket* socket) const
-{
-    // A key search: no connection object (with its buffers) is made just to look one up.
-    const uintptr_t id = reinterpret_cast<uintptr_t>(socket);
-    const auto bySocket = [id](const TWyreServerConnection* c) {
-        return CompareSocketIds(id, c->socketId_);
-    };
-    int index = active_.IndexOfKey(bySocket);
-    if (index >= 0)
-        return active_.Items(index);
-    index = pending_.IndexOfKey(bySocket);
-    if (index >= 0)
-        return pending_.Items(index);
-    if (accepting_ && accepting_->Socket == socket)
-        return accepting_;
-    return nullptr;
-}
-
-void TCustomWyreBaseServer::SocketAccepted(IWyreSocket* socket)
-{
-    if (!serverActive_ || active_.Count() + pending_.Count() >= MaxConnections) {
-        socket->Release();
-        return;
-    }
-    socket->OnDisconnected = [this](IWyreSocket* s) { SocketDisconnected(s); };
-    socket->OnError = [this](IWyreSocket* s, bool& handled) { SocketError(s, handled); };
-    socket->OnReadable = [this](IWyreSocket* s) { SocketReadable(s); };
-
-    ++busy_;
-    const uint32_t generation = generation_;
-    std::unique_ptr<TWyreServerConnection> connection;
-    bool allowConnect = false;
-    Guarded([&] {
-        connection = CreateConnection(socket);
-        if (!connection)
-            return;
-        accepting_ = connection.get();
-        allowConnect = true;
-        DoConnect(connection.get(), allowConnect);
-    });
-    if (accepting_ == connection.get())
-        accepting_ = nullptr;
-    if (connection && allowConnect && socket->Connected() && connection->State != scDropping &&
-        serverActive_ && generation == generation_) {
-        pending_.Add(connection.release());
-    } else if (connection) {
-        Retire(connection.release()); // releases (and so closes) the socket
-    } else {
-        socket->Release();
-    }
-    --busy_;
-    ReleaseRetired();
-}
-
-void TCustomWyreBaseServer::SocketDisconnected(IWyreSocket* socket)
-{
-    if (TWyreServerConnection* connection = FindConnection(socket))
-        connection->State = scDropping;
-}
-
-void TCustomWyreBaseServer::SocketError(IWyreSocket* socket, bool& handled)
-{
-    TWyreServerConnection* connection = FindConnection(socket);
-    if (!connection)
-        return;
-    connection->State = scDropping;
-    ++busy_;
-    Guarded([&] {
-        if (OnSocketError)
-            OnSocketError(this, connection);
-    });
-    --busy_;
-    handled = true;
-    ReleaseRetired();
-}
-
-void TCustomWyreBaseServer::SocketReadable(IWyreSocket* socket)
-{
-    TWyreServerConnection* connection = FindConnection(socket);
-    if (!connection) {
-        socket->Close();
-        return;
-    }
-    uint8_t buffer[ReadChunkBytes];
-    const int32_t count = socket->Receive(buffer, ReadChunkBytes);
-    if (count <= 0 || connection->State == scDropping)
-        return;
-    connection->Factory->AddData(buffer, count);
-    if (connection->Factory->Broken())
-        connection->State = scDropping;
 }

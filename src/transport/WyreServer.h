@@ -16,8 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "transport/WyreCommon.h"
 #include "transport/WyrePacket.h"
 #include "transport/WyrePacketFactory.h"
+#include "transport/WyreSendQueue.h"
 #include "transport/WyreServerCommands.h"
 #include "transport/WyreSocket.h"
 #include "util/ObjectSortedList.h"
@@ -35,7 +37,7 @@ public:
     IWyreSocket* Socket = nullptr; // owned by the socket layer
     std::string RemoteAddress;
     int32_t ClientVersion = 0;
-    std::deque<std::unique_ptr<TWyrePacket>> SendQueue;
+    TWyreSendQueue SendQueue;
     std::unique_ptr<TWyrePacketFactory> Factory; // never null
     int32_t BytesSent = 0;
     int32_t BandwidthDebt = 0;
@@ -43,13 +45,14 @@ public:
     uint32_t PingSentCycle = 0;
     uint32_t PingAnsweredCycle = 0;
 
-    // Wire bytes waiting in SendQueue (including the unsent rest of a partly sent packet).
+    // Memory held for output not yet taken by the socket: SendQueue and the packets the
+    // factory has not handed over yet.
     int64_t QueuedBytes() const;
 
 private:
     friend class TCustomWyreBaseServer;
     uintptr_t socketId_ = 0;   // list order; kept after the socket is released
-    int32_t sendOffset_ = 0;   // bytes of SendQueue.front() already handed to the socket
+    uint64_t acceptOrder_ = 0; // the older of two unsettled connections gives way first
     bool pingWritten_ = false; // the first ping request is due at once
     bool retired_ = false;     // released by the server; waiting to be destroyed
 };
@@ -96,6 +99,10 @@ public:
     void SetConnectionPingInterval(int32_t value);
     int32_t ConnectionPingTimeOut() const; // default 450 cycles
     void SetConnectionPingTimeOut(int32_t value);
+    // Cycles a connection may take to announce itself (0 = no deadline); pings do not extend
+    // it. Default 50 (5 s with 100-ms cycles).
+    int32_t ConnectionAnnounceDeadline() const;
+    void SetConnectionAnnounceDeadline(int32_t value);
     bool ServerActive() const;
     void SetServerActive(bool value);
     int32_t ServerPort() const; // default 4000
@@ -117,6 +124,12 @@ public:
     int ConnectionCount() const;
     TWyreServerConnection* Connections(int index) const;
 
+    // Connections closed or given way since the start: a full host that took a new
+    // connection by dropping an unsettled one, and connections refused because every place
+    // was held by a settled one.
+    int32_t EvictedCount() const { return evictedCount_; }
+    int32_t RefusedCount() const { return refusedCount_; }
+
     // Asks the application whether Connection may give admin sub-command Command.
     virtual bool DoValidateAdminCommand(TWyreServerConnection* Connection, uint8_t Command);
 
@@ -124,8 +137,8 @@ public:
     int32_t ListeningPort() const;
     // Errors (other than a read past the end of a packet) that escaped an event handler; the
     // cycle or notification that met one went on with its next step.
-    int32_t HandlerErrorCount() const { return handlerErrorCount_; }
-    const std::string& LastHandlerError() const { return lastHandlerError_; }
+    int32_t HandlerErrorCount() const { return errors_.Count; }
+    const std::string& LastHandlerError() const { return errors_.Last; }
 
     TNotifyEvent OnStartup;
     TNotifyEvent OnShutdown;
@@ -165,6 +178,13 @@ protected:
     virtual void DoConnect(TWyreServerConnection* Connection, bool& AllowConnect);
     virtual void DoAnnounce(TWyreServerConnection* Connection);
 
+    // A settled connection keeps its place when the host is full; an unsettled one gives way
+    // to a new connection. Here: it has announced itself.
+    virtual bool IsSettled(const TWyreServerConnection* Connection) const;
+    // True when Connection has run out of time to settle (checked in its turn, before its
+    // commands are dispatched); it is then dropped.
+    virtual bool DeadlinePassed(const TWyreServerConnection* Connection) const;
+
     // True when Connection is in the active list (compares pointers only, so a stale pointer
     // is safe to ask about).
     bool HoldsConnection(const TWyreServerConnection* Connection) const;
@@ -176,17 +196,24 @@ private:
     void ReleaseAllConnections();
     void Retire(TWyreServerConnection* Connection);
     void ReleaseRetired();
-    void QueuePacket(TWyreServerConnection* Connection, std::unique_ptr<TWyrePacket> Packet);
-    // Sends queued packets while the debt is below Limit (0 = no limit). PayOff lowers the
-    // debt by one allowance first: once per cycle, in the connection's own turn.
+    // Moves what the factory holds into the send queue and sends within Limit (0 = no limit);
+    // PayOff lowers the debt by one allowance first: once per cycle, in the connection's own
+    // turn. Past MaxQueuedBytes it sends beyond the allowance while the socket takes data; a
+    // connection still above the bound then does not read and is dropped.
+    void Flush(TWyreServerConnection* Connection, int32_t Limit, bool PayOff);
     void SendQueued(TWyreServerConnection* Connection, int32_t Limit, bool PayOff);
+    // Makes a place for one more connection: drops the oldest unsettled one; false when every
+    // place is held by a settled connection.
+    bool MakeRoom();
     void CycleTimerFired();
     TWyreServerConnection* FindConnection(IWyreSocket* Socket) const;
     void SocketAccepted(IWyreSocket* Socket);
     void SocketDisconnected(IWyreSocket* Socket);
     void SocketError(IWyreSocket* Socket, bool& Handled);
     void SocketReadable(IWyreSocket* Socket);
-    template <typename F> void Guarded(F&& step);
+    // One event or cycle step; an error escaping it is counted and processing goes on.
+    template <typename F> void Guarded(F&& step) { GuardedCall(errors_, std::forward<F>(step)); }
+    static int CompareSocketIds(uintptr_t a, uintptr_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
     IWyreNetwork* network_;
     uint32_t id_ = 0;
@@ -194,6 +221,7 @@ private:
     int32_t bandwidthMaximum_ = 4000;
     int32_t pingInterval_ = 600;
     int32_t pingTimeOut_ = 450;
+    int32_t announceDeadline_ = 50;
     bool serverActive_ = false;
     int32_t serverPort_ = 4000;
     uint32_t updateInterval_ = 100;
@@ -211,6 +239,8 @@ private:
     TObjectSortedList<TWyreServerConnection> drop_; // not owning; entries are in active_
     TWyreServerConnection* accepting_ = nullptr;    // between CreateConnection and pending_
     std::vector<std::unique_ptr<TWyreServerConnection>> retired_;
-    int32_t handlerErrorCount_ = 0;
-    std::string lastHandlerError_;
+    TWyreHandlerErrors errors_;
+    uint64_t acceptCounter_ = 0;
+    int32_t evictedCount_ = 0;
+    int32_t refusedCount_ = 0;
 };

@@ -17,18 +17,9 @@ void TWyreSocketThread::Flush()
     if (stopped_ || flushing_)
         return;
     flushing_ = true;
-    while (!stopped_ && !SendQueue.empty() && socket_ && socket_->Connected()) {
-        TWyrePacket* packet = SendQueue.front().get();
-        const uint8_t* data = packet->Data();
-        const int32_t size = packet->Size();
-        const int32_t sent = socket_->Send(data + sendOffset_, size - sendOffset_);
-        if (sent < 0 || stopped_)
-            break;
-        sendOffset_ += sent;
-        if (sendOffset_ < size)
-            break; // the rest goes first at the next flush
-        sendOffset_ = 0;
-        SendQueue.pop_front();
+    while (!stopped_ && !SendQueue.Empty() && socket_ && socket_->Connected()) {
+        if (SendQueue.SendFront(*socket_) <= 0 || stopped_)
+            break; // the rest of a partly sent packet goes first at the next flush
     }
     flushing_ = false;
 }
@@ -39,6 +30,5 @@ void TWyreSocketThread::Stop()
     socket_ = nullptr;
     if (timer_)
         timer_->Stop();
-    SendQueue.clear();
-    sendOffset_ = 0;
+    SendQueue.Clear();
 }

@@ -9,10 +9,8 @@
 // not destroy it while Flushing() is true (a socket notification raised from Send may
 // re-enter the owner).
 #include <cstdint>
-#include <deque>
-#include <memory>
 
-#include "transport/WyrePacket.h"
+#include "transport/WyreSendQueue.h"
 #include "transport/WyreSocket.h"
 
 class TWyreSocketThread {
@@ -25,7 +23,7 @@ public:
     TWyreSocketThread& operator=(const TWyreSocketThread&) = delete;
     ~TWyreSocketThread();
 
-    std::deque<std::unique_ptr<TWyrePacket>> SendQueue;
+    TWyreSendQueue SendQueue;
 
     // Hands queued packets to the socket until it cannot take more. The timer calls it.
     void Flush();
@@ -37,7 +35,6 @@ public:
 private:
     IWyreSocket* socket_;
     TWyrePtr<IWyreTimer> timer_;
-    int32_t sendOffset_ = 0;
     bool stopped_ = false;
     bool flushing_ = false;
 };

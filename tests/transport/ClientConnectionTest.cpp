@@ -224,6 +224,24 @@ TEST_F(ClientFixture, partlyTakenPacketIsFinishedBeforeTheNext)
     EXPECT_EQ(client.QueuedPacketCount(), 0);
 }
 
+// What the client writes between two sends goes out in as many packets as the bound needs.
+TEST_F(ClientFixture, sendSplitsOutputAtTheBound)
+{
+    FakeSocket* socket = Connect();
+    Flush();
+    socket->sent.clear();
+    const std::string name(140000, 'n');
+    WriteLogin(*client.Factory(), name, "");
+    WriteLogin(*client.Factory(), name, "x");
+    client.SendPacket();
+    Flush();
+    const std::vector<int64_t> sizes = PacketSizes(socket->sent);
+    ASSERT_EQ(sizes.size(), 2u);
+    EXPECT_LE(std::max(sizes[0], sizes[1]), MaxPacketLength);
+    EXPECT_EQ(DecodeCommands(socket->sent),
+              (std::vector<std::string>{"login " + name + "/", "login " + name + "/x"}));
+}
+
 TEST_F(ClientFixture, closesConnectionWhenStreamIsBroken)
 {
     FakeSocket* socket = Connect();

@@ -265,6 +265,24 @@ template <typename F> std::vector<uint8_t> PacketBytes(F write)
     return std::vector<uint8_t>(data, data + packet->Size());
 }
 
+// Whole lengths of the packets in a byte stream, read from their headers.
+inline std::vector<int64_t> PacketSizes(const std::vector<uint8_t>& bytes)
+{
+    std::vector<int64_t> sizes;
+    size_t at = 0;
+    while (at + 4 <= bytes.size()) {
+        int64_t size = bytes[at + 3];
+        if (size == 0 && at + 8 <= bytes.size())
+            size = (int64_t(bytes[at + 4]) << 24) | (int64_t(bytes[at + 5]) << 16) |
+                   (int64_t(bytes[at + 6]) << 8) | int64_t(bytes[at + 7]);
+        if (size < 4)
+            break;
+        sizes.push_back(size);
+        at += size_t(size);
+    }
+    return sizes;
+}
+
 // The transport commands in a byte stream, as short texts: "announce 7 1", "ping 0",
 // "ping 1 <stamp>", "msg <text>", "prompt", "complete", "login <handle>/<password>",
 // "cmd <n>" for others (the rest of that packet is skipped).

@@ -239,4 +239,155 @@ TEST_F(LoginFixture, newAccountRefusalPromptsAgainWithoutCounting)
     EXPECT_EQ(std::count(received.begin(), received.end(), "prompt"), 5);
 }
 
+// A refused request leaves the connection with the name last accepted on it, or none, and
+// the failure event already sees that: nothing later can use a name nobody accepted.
+TEST_F(LoginFixture, refusedRequestLeavesNoUnacceptedName)
+{
+    struct Case {
+        const char* name;
+        const char* acceptedFirst; // logged in under this name first, or null
+        bool newAccount;
+        bool deferred;
+        std::string handleAfter;
+    };
+    const Case cases[] = {
+        {"login", nullptr, false, false, ""},
+        {"new account", nullptr, true, false, ""},
+        {"deferred login", nullptr, false, true, ""},
+        {"second login of a logged-in player", "Ann", false, false, "Ann"},
+        {"new account of a logged-in player", "Ann", true, false, "Ann"},
+    };
+    std::string seenByFailEvent;
+    const auto recordHandle = [&](TCustomWyreBaseServer*, TWyreServerConnection* connection) {
+        seenByFailEvent = static_cast<TWyreLoginServerConnection*>(connection)->Handle;
+    };
+    server.OnLoginFail = recordHandle;
+    server.OnNewAccountFail = recordHandle;
+    server.OnNewAccountVerify = [this](TCustomWyreBaseServer*, TWyreServerConnection*,
+                                       const std::string&, const std::string&,
+                                       TWyreLoginServerLoginFlag& flag) { flag = verdict; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeSocket* socket = Announce();
+        auto* connection = static_cast<TWyreLoginServerConnection*>(
+            server.Connections(server.ConnectionCount() - 1));
+        if (c.acceptedFirst) {
+            verdict = lfAccept;
+            SendLogin(socket, c.acceptedFirst);
+            ASSERT_TRUE(connection->LoggedIn);
+        }
+        verdict = c.deferred ? lfDefer : lfRefuse;
+        seenByFailEvent = "(no event)";
+        socket->Deliver(PacketBytes([&](TWyrePacketFactory& f) {
+            if (c.newAccount)
+                WriteNewAccount(f, "\x1b[2JMallory", "secret");
+            else
+                WriteLogin(f, "\x1b[2JMallory", "secret");
+        }));
+        server.ProcessCycle();
+        if (c.deferred)
+            server.RejectLogin(connection);
+        EXPECT_EQ(connection->Handle, c.handleAfter);
+        EXPECT_EQ(connection->Password, "");
+        EXPECT_EQ(seenByFailEvent, c.handleAfter);
+        EXPECT_FALSE(connection->LoggedIn);
+        socket->PeerClose();
+        server.ProcessCycle();
+    }
+}
+
+// Deadlines are counted in cycles from acceptance; a peer that keeps pinging does not extend
+// them. A logged-in connection has none.
+TEST_F(LoginFixture, deadlinesToAnnounceAndLogInAreNotExtendedByPings)
+{
+    struct Case {
+        const char* name;
+        bool announce, logIn;
+        uint32_t droppedInCycle; // 0: still there after 300 cycles
+    };
+    const Case cases[] = {
+        {"never announces", false, false, 51},
+        {"never logs in", true, false, 101},
+        {"logs in", true, true, 0},
+    };
+    const std::vector<uint8_t> pings = PacketBytes([](TWyrePacketFactory& f) {
+        WritePing(f, false, 1);
+        WritePing(f, true, 0);
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        FakeSocket* socket = net.Accept();
+        if (c.announce)
+            socket->Deliver(PacketBytes([](TWyrePacketFactory& f) { WriteAnnounce(f, 0, 1); }));
+        if (c.logIn)
+            socket->Deliver(PacketBytes([](TWyrePacketFactory& f) { WriteLogin(f, "Al", ""); }));
+        uint32_t cycle = 0;
+        while (!socket->released && cycle < 300) {
+            socket->Deliver(pings);
+            server.ProcessCycle();
+            ++cycle;
+        }
+        EXPECT_EQ(socket->released ? cycle : 0, c.droppedInCycle);
+        EXPECT_EQ(events.back(), socket->released ? "disconnect" : "login");
+        socket->PeerClose();
+        server.ProcessCycle();
+    }
+}
+
+// Hundreds of connections from the player's own address hold every place without logging in;
+// the player still gets in at once, in place of the oldest of them.
+TEST_F(LoginFixture, honestPlayerLogsInWhileIdleConnectionsFillTheHost)
+{
+    std::vector<FakeSocket*> idle;
+    for (int i = 0; i < TCustomWyreBaseServer::MaxConnections; ++i) {
+        idle.push_back(net.Accept());
+        idle.back()->Deliver(PacketBytes([](TWyrePacketFactory& f) { WriteAnnounce(f, 0, 1); }));
+    }
+    server.ProcessCycle();
+    ASSERT_EQ(server.ConnectionCount(), TCustomWyreBaseServer::MaxConnections);
+    events.clear();
+    FakeSocket* player = net.Accept();
+    ASSERT_FALSE(player->released);
+    player->Deliver(PacketBytes([](TWyrePacketFactory& f) {
+        WriteAnnounce(f, 0, 1);
+        WriteLogin(f, "Honest", "");
+    }));
+    // In the next cycle the player comes into play and logs in; the oldest idle connection
+    // leaves at its end.
+    server.ProcessCycle();
+    EXPECT_EQ(events, (std::vector<std::string>{"verify [Honest] []", "login", "disconnect"}));
+    ASSERT_EQ(server.LoggedInCount(), 1);
+    EXPECT_EQ(server.LoggedInConnection(0)->Handle, "Honest");
+    EXPECT_TRUE(idle.front()->released);
+    EXPECT_EQ(server.ConnectionCount(), TCustomWyreBaseServer::MaxConnections);
+}
+
+// Two requests with 140,000-character names in one cycle: each refusal quotes its name, and
+// the host's answer is cut into packets a receiver accepts.
+TEST_F(LoginFixture, longNamesNeverMakeAnOversizedPacket)
+{
+    server.OnNewAccountVerify = [](TCustomWyreBaseServer*, TWyreServerConnection*,
+                                   const std::string&, const std::string&,
+                                   TWyreLoginServerLoginFlag& flag) { flag = lfRefuse; };
+    FakeSocket* socket = Announce();
+    const std::string name(140000, 'n');
+    std::vector<uint8_t> requests;
+    for (int i = 0; i < 2; ++i) {
+        const std::vector<uint8_t> one =
+            PacketBytes([&](TWyrePacketFactory& f) { WriteNewAccount(f, name, ""); });
+        requests.insert(requests.end(), one.begin(), one.end());
+    }
+    socket->Deliver(requests); // both arrive before the next cycle
+    server.ProcessCycle();
+    server.ProcessCycle();
+    const std::vector<int64_t> sizes = PacketSizes(socket->sent);
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_LE(*std::max_element(sizes.begin(), sizes.end()), MaxPacketLength);
+    const auto received = Received(socket);
+    EXPECT_EQ(std::count(received.begin(), received.end(),
+                         "msg New account '" + name + "' could not be created."),
+              2);
+}
+
 } // namespace

@@ -6,8 +6,10 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -160,7 +162,7 @@ TEST_F(LoopbackFixture, burstArrivesIntactAtSlowReader)
         connection->Factory->WriteNumber(cmdEcho, 1);
         connection->Factory->WriteNumber(static_cast<uint32_t>(i), 4);
         connection->Factory->WriteString(filler);
-        connection->SendQueue.push_back(connection->Factory->TakePacket());
+        connection->SendQueue.Push(connection->Factory->TakePacket());
     }
 
     TWyrePacketFactory reader;
@@ -198,6 +200,39 @@ TEST_F(LoopbackFixture, burstArrivesIntactAtSlowReader)
     EXPECT_EQ(server.ConnectionCount(), 1);
 }
 
+// A burst of connections as large as the host allows, all at once, from peers that wait for
+// the host to speak first: every one is answered (served with the first ping, or closed).
+TEST_F(LoopbackFixture, everyConnectionOfABurstIsAnswered)
+{
+#ifdef RLIMIT_NOFILE
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max; // both ends of 500 connections live in this process
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
+#endif
+    constexpr int Burst = 500;
+    std::vector<std::unique_ptr<QTcpSocket>> peers;
+    int answered = 0;
+    for (int i = 0; i < Burst; ++i) {
+        peers.push_back(std::make_unique<QTcpSocket>());
+        QTcpSocket* peer = peers.back().get();
+        auto done = std::make_shared<bool>(false);
+        const auto answer = [&answered, done] {
+            if (!*done) {
+                *done = true;
+                ++answered;
+            }
+        };
+        QObject::connect(peer, &QTcpSocket::readyRead, answer);
+        QObject::connect(peer, &QTcpSocket::disconnected, answer);
+        QObject::connect(peer, &QAbstractSocket::errorOccurred, answer);
+        peer->connectToHost(QHostAddress::LocalHost, static_cast<quint16>(server.ListeningPort()));
+    }
+    ASSERT_TRUE(RunUntil([&] { return answered == Burst; }, 60000)) << answered;
+    EXPECT_EQ(server.ConnectionCount(), Burst);
+}
+
 // A refused connection makes the client inactive without OnDisconnect or OnClose, and its
 // error goes on to the socket layer's own report although the client released the socket.
 std::vector<std::string> reportedWarnings;
@@ -210,10 +245,11 @@ void CollectWarnings(QtMsgType type, const QMessageLogContext&, const QString& t
 
 TEST(LoopbackRefused, refusedConnectionIsStillReportedBySocketLayer)
 {
-    QTcpServer probe; // a port that was free a moment ago and has nobody listening now
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-    const int port = probe.serverPort();
-    probe.close();
+    // A socket bound to a port, never listening, keeps the port taken and unserved for the
+    // whole test: connecting to it is refused.
+    QTcpSocket holder;
+    ASSERT_TRUE(holder.bind(QHostAddress::LocalHost, 0));
+    const int port = holder.localPort();
 
     TWyreLoginConnection client;
     std::vector<std::string> events;

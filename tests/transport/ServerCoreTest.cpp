@@ -101,7 +101,7 @@ TEST_F(ServerFixture, bandwidthAllowanceCarriesDebtAcrossCycles)
                 packet->WriteNumber(static_cast<uint32_t>(b * 7), 1);
             packet->Finalize(nullptr);
             ASSERT_EQ(packet->Size(), 300);
-            connection->SendQueue.push_back(std::move(packet));
+            connection->SendQueue.Push(std::move(packet));
         }
         server.ProcessCycle();
         EXPECT_EQ(connection->BytesSent - before, c.sentAfterCycle1);
@@ -285,7 +285,7 @@ TEST_F(ServerFixture, dropsConnectionThatStopsReading)
         for (int i = 0; i < 20; ++i) {
             chat[i % chat.size()] = static_cast<char>('a' + (cycles + i) % 26);
             WriteServerMessage(*connection->Factory, chat);
-            connection->SendQueue.push_back(connection->Factory->TakePacket());
+            connection->SendQueue.Push(connection->Factory->TakePacket());
         }
         ASSERT_LE(connection->QueuedBytes(), TCustomWyreBaseServer::MaxQueuedBytes + 21 * 1100);
         server.ProcessCycle();
@@ -293,6 +293,43 @@ TEST_F(ServerFixture, dropsConnectionThatStopsReading)
     }
     EXPECT_EQ(server.ConnectionCount(), 0);
     EXPECT_EQ(events.back(), "disconnect");
+}
+
+// One player floods chat that the host relays to 40 readers, far above the bandwidth
+// allowance: readers whose sockets take what they are given are never dropped for the host's
+// own pacing; those that stop reading are dropped; no connection ever holds much more than
+// the queue bound.
+TEST_F(ServerFixture, floodDropsOnlyReadersThatStopReadingAndHoldsBoundedMemory)
+{
+    constexpr int Readers = 40;
+    constexpr int ChatsPerCycle = 40;
+    std::vector<FakeSocket*> sockets;
+    for (int i = 0; i < Readers; ++i)
+        sockets.push_back(Join());
+    for (int i = 0; i < Readers; i += 2)
+        sockets[size_t(i)]->refuseSend = true; // every other reader stops reading
+    std::string chat(300, ' ');
+    uint32_t seed = 1;
+    const int64_t cycleBytes = ChatsPerCycle * int64_t(chat.size() + 16);
+    for (int cycle = 0; cycle < 150; ++cycle) {
+        for (int i = 0; i < server.ConnectionCount(); ++i) {
+            TWyreServerConnection* reader = server.Connections(i);
+            for (int k = 0; k < ChatsPerCycle; ++k) {
+                for (char& c : chat) { // text that barely compresses
+                    seed = seed * 1103515245u + 12345u;
+                    c = static_cast<char>('!' + (seed >> 16) % 90);
+                }
+                WriteServerMessage(*reader->Factory, chat);
+            }
+            // The bound, plus this cycle's chats in a packet still growing.
+            ASSERT_LE(reader->QueuedBytes(),
+                      TCustomWyreBaseServer::MaxQueuedBytes + 2 * cycleBytes);
+        }
+        server.ProcessCycle();
+    }
+    for (int i = 0; i < Readers; ++i)
+        EXPECT_EQ(sockets[size_t(i)]->released, i % 2 == 0) << "reader " << i;
+    EXPECT_EQ(server.ConnectionCount(), Readers / 2);
 }
 
 TEST_F(ServerFixture, dropsConnectionWhenStreamIsBroken)
@@ -306,17 +343,46 @@ TEST_F(ServerFixture, dropsConnectionWhenStreamIsBroken)
     EXPECT_TRUE(socket->released);
 }
 
-TEST_F(ServerFixture, refusesConnectionsBeyondTheCap)
+// A full host takes a new connection in place of the oldest one that has not announced
+// itself (held or not yet processed); only a host full of announced connections refuses it.
+TEST_F(ServerFixture, fullHostGivesWayToNewConnectionsUnlessAllHaveAnnounced)
 {
-    int connects = 0;
-    server.OnConnect = [&](TCustomWyreBaseServer*, TWyreServerConnection*, bool&) { ++connects; };
-    for (int i = 0; i < TCustomWyreBaseServer::MaxConnections; ++i)
-        net.Accept();
-    FakeSocket* extra = net.Accept();
-    EXPECT_EQ(connects, TCustomWyreBaseServer::MaxConnections);
-    EXPECT_TRUE(extra->released);
-    server.ProcessCycle();
-    EXPECT_EQ(server.ConnectionCount(), TCustomWyreBaseServer::MaxConnections);
+    struct Case {
+        const char* name;
+        bool announce;   // the held connections announce themselves
+        bool processed;  // a cycle ran after they were accepted
+        bool newIsTaken; // the extra connection gets a place
+    };
+    for (const Case c : {Case{"announced", true, true, false}, Case{"silent", false, true, true},
+                         Case{"not yet processed", false, false, true}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<FakeSocket*> held;
+        for (int i = 0; i < TCustomWyreBaseServer::MaxConnections; ++i) {
+            held.push_back(net.Accept());
+            if (c.announce)
+                held.back()->Deliver(
+                    PacketBytes([](TWyrePacketFactory& f) { WriteAnnounce(f, ServerId, 3); }));
+        }
+        if (c.processed)
+            server.ProcessCycle();
+        events.clear();
+        const int32_t turnedAway = server.EvictedCount() + server.RefusedCount();
+        FakeSocket* extra = net.Accept();
+        EXPECT_EQ(extra->released, !c.newIsTaken);
+        EXPECT_EQ(held.front()->released, c.newIsTaken && !c.processed);
+        server.ProcessCycle();
+        EXPECT_EQ(server.ConnectionCount(), TCustomWyreBaseServer::MaxConnections);
+        EXPECT_EQ(held.front()->released, c.newIsTaken);
+        EXPECT_FALSE(held[1]->released);
+        // An evicted connection that was in play is reported like any other drop.
+        EXPECT_EQ(events, (c.newIsTaken && c.processed ? std::vector<std::string>{"disconnect"}
+                                                       : std::vector<std::string>{}));
+        EXPECT_EQ(server.EvictedCount() + server.RefusedCount(), turnedAway + 1);
+        server.SetID(ServerId + 1); // re-applying releases every connection, without events
+        server.SetID(ServerId);
+        server.ProcessCycle();
+        ASSERT_EQ(server.ConnectionCount(), 0);
+    }
 }
 
 TEST_F(ServerFixture, connectionsReleasedBySettingsRaiseNoEventsAndAreNeverProcessed)

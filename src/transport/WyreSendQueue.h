@@ -1,0 +1,37 @@
+#pragma once
+// The first-in first-out queue of finalized packets between a connection and its socket, used
+// by both ends. A packet the socket takes only partly stays first; its unsent rest goes out
+// before anything else, and it leaves the queue only once its last byte was taken.
+//
+// Threads: main thread only. Lifetime: owned by the connection (server) or the sender
+// (client); packets still queued when it is cleared or destroyed are released unsent.
+#include <cstdint>
+#include <deque>
+#include <memory>
+
+#include "transport/WyrePacket.h"
+#include "transport/WyreSocket.h"
+
+class TWyreSendQueue {
+public:
+    // Queues Packet (null is ignored); finalizes it without compression if it is not yet.
+    void Push(std::unique_ptr<TWyrePacket> Packet);
+    // Hands the first packet, or its unsent rest, to Socket. Returns the packet's whole wire
+    // size once its last byte was taken (the packet then leaves the queue), 0 when only part
+    // of it was taken, -1 when the queue is empty or the socket cannot take data now.
+    int32_t SendFront(IWyreSocket& Socket);
+    void Clear();
+
+    bool Empty() const { return packets_.empty(); }
+    int Count() const { return static_cast<int>(packets_.size()); }
+    // Memory held by the queued packets (their buffers hold exactly their wire images).
+    int64_t HeldBytes() const { return heldBytes_; }
+    // Wire bytes not yet handed to the socket (the rest of a partly sent packet included).
+    int64_t UnsentBytes() const { return unsentBytes_; }
+
+private:
+    std::deque<std::unique_ptr<TWyrePacket>> packets_;
+    int32_t offset_ = 0; // bytes of the first packet already handed to the socket
+    int64_t heldBytes_ = 0;
+    int64_t unsentBytes_ = 0;
+};
