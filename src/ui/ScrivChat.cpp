@@ -1,6 +1,8 @@
 #include "ui/ScrivChat.h"
 
 #include <QElapsedTimer>
+#include <QLocale>
+#include <QTime>
 
 #include "game/GameTokens.h"
 #include "game/WordCheck.h"
@@ -83,4 +85,14 @@ bool ForceActionsEnabled(bool ClientExists, const std::string& SelectedName, boo
                          const std::string& HostName)
 {
     return ClientExists && !SelectedName.empty() && Hosting && !SameText(SelectedName, HostName);
+}
+
+std::string CurrentShortTime()
+{
+    // Some locales put a narrow no-break space before "AM"/"PM"; the log's text is 8-bit.
+    QString text = QLocale().toString(QTime::currentTime(), QLocale::ShortFormat);
+    for (QChar& c : text)
+        if (c.unicode() > 0xFF)
+            c = QLatin1Char(' ');
+    return text.toLatin1().toStdString();
 }

@@ -68,3 +68,7 @@ private:
 // player is selected, this copy hosts, and the selected name is not the host's own (any case).
 bool ForceActionsEnabled(bool ClientExists, const std::string& SelectedName, bool Hosting,
                          const std::string& HostName);
+
+// The current local time in the user's short time format (hours and minutes), as "<TIME/>"
+// in log lines becomes.
+std::string CurrentShortTime();
