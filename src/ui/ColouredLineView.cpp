@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -21,6 +22,7 @@ TColouredLineView::TColouredLineView(bool WithClear, QWidget* Parent) : QAbstrac
     setLineWidth(1);
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     menu_ = new QMenu(this);
     copyAction_ =
         menu_->addAction(QStringLiteral("&Copy"), this, &TColouredLineView::CopySelection);
@@ -66,7 +68,8 @@ void TColouredLineView::ScrollToBottom()
 void TColouredLineView::AddLine(const QString& Text, const QColor& Colour)
 {
     const bool atBottom = IsAtBottom();
-    if (lines_.size() >= static_cast<size_t>(MaxLines)) {
+    const bool dropped = lines_.size() >= static_cast<size_t>(MaxLines);
+    if (dropped) {
         lines_.pop_front();
         if (anchor_ >= 0) {
             anchor_ = std::max(0, anchor_ - 1);
@@ -76,9 +79,22 @@ void TColouredLineView::AddLine(const QString& Text, const QColor& Colour)
     lines_.push_back(TLine{Text, Colour});
     widest_ = std::max(widest_, fontMetrics().horizontalAdvance(Text));
     UpdateScrollBars();
+    // Only the new line's strip needs painting: scrolling to it moves the rest by blitting
+    // (scrollContentsBy). Dropping the oldest line shifts every line, so that repaints all.
     if (atBottom)
         ScrollToBottom();
-    viewport()->update();
+    if (dropped) {
+        viewport()->update();
+    } else {
+        const int row = LineCount() - 1 - verticalScrollBar()->value();
+        if (row >= 0 && row * LineHeight() < viewport()->height())
+            viewport()->update(0, row * LineHeight(), viewport()->width(), LineHeight());
+    }
+}
+
+void TColouredLineView::scrollContentsBy(int Dx, int Dy)
+{
+    viewport()->scroll(Dx, Dy * LineHeight());
 }
 
 void TColouredLineView::Clear()
@@ -174,30 +190,32 @@ void TColouredLineView::SetLinksEnabled(bool Enabled)
     }
 }
 
-void TColouredLineView::paintEvent(QPaintEvent*)
+void TColouredLineView::paintEvent(QPaintEvent* Event)
 {
     QPainter painter(viewport());
-    painter.fillRect(viewport()->rect(), colours_.Background);
+    const QRect area = Event->rect();
+    painter.fillRect(area, colours_.Background);
     const int height = LineHeight();
-    const int first = verticalScrollBar()->value();
-    const int last = std::min(LineCount() - 1, first + viewport()->height() / height + 1);
+    const int top = verticalScrollBar()->value();
+    const int first = top + area.top() / height;
+    const int last = std::min(LineCount() - 1, top + area.bottom() / height);
     const int x = 2 - horizontalScrollBar()->value();
     const int width = viewport()->width();
     const int ascent = fontMetrics().ascent();
     for (int i = first; i <= last; ++i) {
         const TLine& line = lines_[static_cast<size_t>(i)];
-        const int top = (i - first) * height;
+        const int y = (i - top) * height;
         const bool selected = HasSelection() && i >= SelectionFirst() && i <= SelectionLast();
         if (selected) {
-            painter.fillRect(0, top, width, height, colours_.Selection);
+            painter.fillRect(0, y, width, height, colours_.Selection);
             painter.setPen(colours_.SelectedText);
         } else {
             painter.setPen(line.Colour.isValid() ? line.Colour : colours_.Text);
         }
-        painter.drawText(x, top + ascent, line.Text);
+        painter.drawText(x, y + ascent, line.Text);
         if (selected && i == current_ && hasFocus()) {
             painter.setPen(QPen(colours_.Text, 1, Qt::DotLine));
-            painter.drawRect(0, top, width - 1, height - 1);
+            painter.drawRect(0, y, width - 1, height - 1);
         }
     }
 }

@@ -78,6 +78,7 @@ protected:
     void keyPressEvent(QKeyEvent* Event) override;
     void contextMenuEvent(QContextMenuEvent* Event) override;
     void changeEvent(QEvent* Event) override;
+    void scrollContentsBy(int Dx, int Dy) override;
 
 private:
     struct TLine {
