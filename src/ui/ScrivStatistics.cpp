@@ -91,9 +91,10 @@ void TScrivPlayerScore::AddResult(bool Won, int32_t Five, int32_t Score)
         HighestScore = Score;
 }
 
-void TScrivStatistics::Load(const std::string& FileName, const std::string& PlayerName)
+void TScrivStatistics::Load(const std::string& File, const std::string& PlayerName)
 {
-    const TIniFile ini(FileName);
+    FileName = File;
+    const TIniFile ini(File);
     const std::string own = EscapeStatisticsName(PlayerName);
     Own = TScrivPlayerScore{};
     Own.Name = PlayerName;
@@ -163,5 +164,6 @@ bool TScrivStatistics::RecordGameResult(const THalvo7BaseClientObject& Client, b
         }
         opponent->AddResult(Won, Five, Score);
     }
+    Save();
     return true;
 }

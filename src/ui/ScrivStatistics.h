@@ -35,15 +35,19 @@ class TScrivStatistics {
 public:
     TScrivPlayerScore Own;                 // Own.Name is the player's name
     std::vector<TScrivPlayerScore> Versus; // opponents in file order, then in order met
+    std::string FileName;                  // set by Load; empty: RecordGameResult saves nothing
 
-    // Reads the statistics of PlayerName from FileName (a missing file gives zeros).
+    // Reads the statistics of PlayerName from FileName (a missing file gives zeros) and
+    // remembers the file.
     void Load(const std::string& FileName, const std::string& PlayerName);
-    // Rewrites FileName with the current figures (crash-safe); false when it could not.
+    // Rewrites the file with the current figures (crash-safe); false when it could not.
     bool Save(const std::string& FileName) const;
+    bool Save() const { return !FileName.empty() && Save(FileName); }
 
     // Records one game result when the roster counts at least two playing participants:
     // the own totals and those of every other playing participant (names compared without
-    // letter case; a new opponent is appended). Returns whether anything was recorded.
+    // letter case; a new opponent is appended), then saves the file at once so a crash later
+    // in the run loses nothing. Returns whether anything was recorded.
     bool RecordGameResult(const THalvo7BaseClientObject& Client, bool Won, int32_t FiveLetterWords,
                           int32_t Score);
 

@@ -95,6 +95,21 @@ TEST_F(Statistics, GapsInTheNameKeysAreSkippedAndSavedWithout)
     EXPECT_EQ(again.Versus, stats.Versus);
 }
 
+TEST_F(Statistics, EachRecordedGameIsSavedAtOnce)
+{
+    TSendRecordingClient client("Me");
+    client.AddPlayer("Me");
+    client.AddPlayer("Bob");
+    TScrivStatistics stats;
+    stats.Load(file, "Me");
+    ASSERT_TRUE(stats.RecordGameResult(client, true, 1, 33));
+    TScrivStatistics onDisk;
+    onDisk.Load(file, "Me");
+    EXPECT_EQ(onDisk.Own, (TScrivPlayerScore{"Me", 1, 1, 1, 33, 33}));
+    ASSERT_EQ(onDisk.Versus.size(), 1u);
+    EXPECT_EQ(onDisk.Versus[0].Name, "Bob");
+}
+
 TEST_F(Statistics, MissingFileAndNegativeCountGiveZeros)
 {
     TScrivStatistics stats;
