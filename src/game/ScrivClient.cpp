@@ -68,8 +68,44 @@ void TScrivClientObject::SetTentativeLetter(char Letter, int X, int Y)
     }
 }
 
+void TScrivClientObject::TakeBackChoice()
+{
+    switch (ClientDisplayState) {
+    case stChooseForbidden:
+        SetForbiddenChoice(0);
+        return;
+    case stPlaceLetter:
+        TentativeColumn = 0;
+        TentativeRow = 0;
+        break;
+    case stChooseLetter:
+    case stPlaceFreeLetter:
+        TentativeLetter = 0;
+        TentativeColumn = 0;
+        TentativeRow = 0;
+        break;
+    default:
+        return;
+    }
+    if (HasUserInterface()) {
+        view_->SetDoneVisible(false);
+        view_->DrawLetterGrid();
+    }
+}
+
+void TScrivClientObject::StartPrompt(TClientDisplayState State)
+{
+    ClientDisplayState = State;
+    TentativeLetter = 0;
+    TentativeColumn = 0;
+    TentativeRow = 0;
+    choiceSent_ = false;
+}
+
 bool TScrivClientObject::SubmitChoice()
 {
+    if (choiceSent_)
+        return false;
     // A cell outside the grid is never sent: the host would ignore it and the game would wait.
     const bool cell = TLetterGrid::IsValidPosition(TentativeColumn, TentativeRow);
     std::string text;
@@ -99,6 +135,7 @@ bool TScrivClientObject::SubmitChoice()
     default:
         return false;
     }
+    choiceSent_ = true;
     SendGameData(text);
     return true;
 }
@@ -153,13 +190,13 @@ void TScrivClientObject::PlayerListReceived()
         return;
     view_->ClearPlayerList();
     for (THalvo7ClientPlayer* p : Players)
-        view_->AddOrUpdatePlayer(p->Name, p);
+        view_->AddOrUpdatePlayer(p->Name);
 }
 
-void TScrivClientObject::PlayerAdded(const std::string& Name, THalvo7ClientPlayer* Player)
+void TScrivClientObject::PlayerAdded(const std::string& Name, THalvo7ClientPlayer*)
 {
     if (HasUserInterface())
-        view_->AddOrUpdatePlayer(Name, Player);
+        view_->AddOrUpdatePlayer(Name);
 }
 
 void TScrivClientObject::PlayerChanged(const std::string&, THalvo7ClientPlayer*)
@@ -187,7 +224,7 @@ void TScrivClientObject::GameDataReceived(const std::string& Text)
         bool due = false;
         bool restRead = false; // the command consumed (or dropped) the rest of the message
         if (word == GameText::QCXL) {
-            ClientDisplayState = stChooseForbidden;
+            StartPrompt(stChooseForbidden);
             due = true;
         } else if (word == GameText::QWXL) {
             WaitingFor = reader.NextToken();
@@ -196,16 +233,15 @@ void TScrivClientObject::GameDataReceived(const std::string& Text)
             ForbiddenLetter = reader.ReadLetter();
             ClientDisplayState = stForbiddenChosen;
         } else if (word == GameText::QCPL) {
-            ClientDisplayState = stChooseLetter;
+            StartPrompt(stChooseLetter);
             due = true;
         } else if (word == GameText::QWPL) {
             WaitingFor = reader.NextToken();
             ClientDisplayState = stOtherChoosesLetter;
         } else if (word == GameText::QPPL) {
-            TentativeLetter = reader.ReadLetter();
-            TentativeColumn = 0;
-            TentativeRow = 0;
-            ClientDisplayState = stPlaceLetter;
+            const char letter = reader.ReadLetter();
+            StartPrompt(stPlaceLetter);
+            TentativeLetter = letter;
             due = true;
         } else if (word == GameText::QAPL) {
             const char letter = reader.ReadLetter();
@@ -216,13 +252,18 @@ void TScrivClientObject::GameDataReceived(const std::string& Text)
             TentativeRow = 0;
             ClientDisplayState = stLetterPlaced;
         } else if (word == GameText::QCFL) {
-            ClientDisplayState = stPlaceFreeLetter;
+            StartPrompt(stPlaceFreeLetter);
             due = true;
         } else if (word == GameText::QGOSG) {
             ClientDisplayState = stGameOver;
             if (HasUserInterface()) {
+                // The records are read here, never by the view: every record consumes its
+                // own tokens, so a player's name is never taken for a command.
+                std::vector<TResultRecord> records;
+                for (int seat = 0; seat < 6; ++seat)
+                    records.push_back(ReadResultRecord(reader));
                 view_->HideScoreSlots();
-                view_->ShowScores(reader);
+                view_->ShowScores(records);
             }
             restRead = !HasUserInterface();
         } else if (word == GameText::QUPSC) {
@@ -233,8 +274,12 @@ void TScrivClientObject::GameDataReceived(const std::string& Text)
                 view_->RecordGameResult(won != 0, count, score);
         } else if (word == GameText::QLPG) {
             ClientDisplayState = stLooking;
-            if (HasUserInterface())
-                view_->ShowLookedAtGrid(reader);
+            if (HasUserInterface()) {
+                const std::string name = reader.NextToken();
+                const char letter = reader.ReadLetter();
+                const TLetterGrid grid = reader.ReadGrid();
+                view_->ShowLookedAtGrid(name, letter, grid);
+            }
             restRead = !HasUserInterface();
         }
         UpdateView();
@@ -260,6 +305,7 @@ void TScrivClientObject::GameStarted()
     TentativeRow = 0;
     WaitingFor.clear();
     moveDue_ = false;
+    choiceSent_ = false;
     if (HasUserInterface()) {
         view_->ClearLetterGrid();
         view_->UpdateGameView();
@@ -296,7 +342,7 @@ void TScrivClientObject::TakeTurn()
 {
     if (!IsBot)
         return;
-    const uint8_t state = ClientDisplayState;
+    const TClientDisplayState state = ClientDisplayState;
     const bool move = state == stChooseForbidden || state == stChooseLetter ||
                       state == stPlaceLetter || state == stPlaceFreeLetter;
     if (move) {

@@ -17,19 +17,25 @@
 
 class IScrivView;
 
-constexpr uint8_t stNone = 0;
-constexpr uint8_t stGameEnded = 1;
-constexpr uint8_t stGameStarted = 2;
-constexpr uint8_t stChooseForbidden = 3;
-constexpr uint8_t stOtherChoosesForbidden = 4;
-constexpr uint8_t stForbiddenChosen = 5;
-constexpr uint8_t stChooseLetter = 6;
-constexpr uint8_t stOtherChoosesLetter = 7;
-constexpr uint8_t stPlaceLetter = 8;
-constexpr uint8_t stLetterPlaced = 9;
-constexpr uint8_t stPlaceFreeLetter = 10;
-constexpr uint8_t stLooking = 12;
-constexpr uint8_t stGameOver = 13;
+// What the window shows. A typed byte: it never mixes with other integers. The names are in
+// scope unqualified (stChooseLetter) through the using-declaration below.
+enum class TClientDisplayState : uint8_t {
+    stNone = 0,
+    stGameEnded = 1,
+    stGameStarted = 2,
+    stChooseForbidden = 3,
+    stOtherChoosesForbidden = 4,
+    stForbiddenChosen = 5,
+    stChooseLetter = 6,
+    stOtherChoosesLetter = 7,
+    stPlaceLetter = 8,
+    stLetterPlaced = 9,
+    stPlaceFreeLetter = 10,
+    // 11 is not used.
+    stLooking = 12,
+    stGameOver = 13,
+};
+using enum TClientDisplayState;
 
 // Pixels between the cells of the grid picture.
 constexpr int GridCellPixels = 41;
@@ -42,7 +48,7 @@ public:
     void SetView(IScrivView* View) { view_ = View; }
     bool HasUserInterface() const { return !IsBot && view_ != nullptr; }
 
-    uint8_t ClientDisplayState = stNone;
+    TClientDisplayState ClientDisplayState = stNone;
     std::string WaitingFor;
     TLetterGrid Grid;            // as confirmed by the host
     char ForbiddenLetter = 0;    // 0 = none
@@ -66,8 +72,16 @@ public:
     bool IsCellFree(int X, int Y) const;
     bool IsTentativeCell(int X, int Y) const;
     void SetTentativeLetter(char Letter, int X, int Y);
+    // Takes the dropped, unsent choice back: the provisional Forbidden Letter (choosing it),
+    // the given letter's cell (placing it) or the dropped letter (choosing or the Free
+    // Letter). Hides Done and redraws.
+    void TakeBackChoice();
     // Sends the move of the current state when it is complete; returns whether it was sent.
+    // One choice per prompt: once a choice was sent, nothing more is sent until the host's
+    // next prompt (a letter picked up and dropped again after Done is not sent twice).
     bool SubmitChoice();
+    // True when the current prompt was already answered.
+    bool ChoiceSent() const { return choiceSent_; }
 
     // --- overrides ---
     void Disconnected() override;
@@ -96,8 +110,13 @@ public:
 private:
     TBotContext BotContext() const;
     void UpdateView();
+    // A prompt that asks for a move: the previous prompt's tentative letter is dropped and a
+    // new choice may be sent.
+    void StartPrompt(TClientDisplayState State);
 
     IScrivView* view_ = nullptr;
     // Set by a command that asks for a move, cleared when the bot has answered it.
     bool moveDue_ = false;
+    // Set when SubmitChoice sent the answer to the current prompt.
+    bool choiceSent_ = false;
 };

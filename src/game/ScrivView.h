@@ -12,12 +12,13 @@
 // Threads: main thread only. Texts are 8-bit single-byte strings.
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "game/GameTokens.h"
+#include "game/LetterGrid.h"
 #include "util/Colour.h"
 
-class IWordCheck;          // game/WordCheck.h
-class THalvo7ClientPlayer; // room/Halvo7GameClientPlayer.h
-class TTokenReader;        // game/GameTokens.h
+class IWordCheck; // game/WordCheck.h
 
 class IScrivView {
 public:
@@ -44,12 +45,12 @@ public:
     virtual void AddLogLine(const std::string& Text, TColour Colour) { (void)Text, (void)Colour; }
 
     // --- player list (the client rebuilds it as ClearPlayerList + AddOrUpdatePlayer) ---
+    // The view keeps names only and looks the roster entry up through the client
+    // (FindPlayerByName) whenever it needs one, so a roster replaced under it can never
+    // leave it holding a freed entry.
     virtual void ClearPlayerList() {}
-    // Attach Player to the entry named Name, or add an entry when there is none.
-    virtual void AddOrUpdatePlayer(const std::string& Name, THalvo7ClientPlayer* Player)
-    {
-        (void)Name, (void)Player;
-    }
+    // Add an entry for Name unless there is one already.
+    virtual void AddOrUpdatePlayer(const std::string& Name) { (void)Name; }
     virtual void RemovePlayer(const std::string& Name) { (void)Name; }
     virtual void RefreshPlayerList() {}
 
@@ -61,10 +62,14 @@ public:
     virtual void DrawLetterGrid() {}
     virtual void SetDoneVisible(bool Visible) { (void)Visible; }
     virtual void HideScoreSlots() {}
-    // Reads the six result records from Rest (positioned after "QGOSG"), consuming them.
-    virtual void ShowScores(TTokenReader& Rest) { (void)Rest; }
-    // Reads name, Forbidden Letter and grid from Rest (positioned after "QLPG").
-    virtual void ShowLookedAtGrid(TTokenReader& Rest) { (void)Rest; }
+    // The six result records of a game-over message, as the client read them (empty seats
+    // included, in message order).
+    virtual void ShowScores(const std::vector<TResultRecord>& Records) { (void)Records; }
+    // Another player's grid to look at: his name, the Forbidden Letter (0 = none) and grid.
+    virtual void ShowLookedAtGrid(const std::string& Name, char Forbidden, const TLetterGrid& Grid)
+    {
+        (void)Name, (void)Forbidden, (void)Grid;
+    }
     virtual void RecordGameResult(bool Won, int32_t FiveLetterWords, int32_t Score)
     {
         (void)Won, (void)FiveLetterWords, (void)Score;

@@ -16,23 +16,6 @@ int Physical(int logical, qreal ratio)
     return static_cast<int>(std::lround(logical * ratio));
 }
 
-// Piece 0 (start), 1 (middle) or 2 (end) of a circle strip, made transparent by its
-// bottom-left pixel; a null image when the strip is too small.
-QImage CirclePiece(const QImage& strip, int piece, int size, bool vertical)
-{
-    if (strip.isNull())
-        return {};
-    const qreal ratio = strip.devicePixelRatio();
-    const int side = Physical(size, ratio);
-    const QRect rect =
-        vertical ? QRect(0, side * piece, side, side) : QRect(side * piece, 0, side, side);
-    if (!strip.rect().contains(rect))
-        return {};
-    QImage result = TScrivSkin::MakeTransparent(strip.copy(rect));
-    result.setDevicePixelRatio(ratio);
-    return result;
-}
-
 // Which piece a marked cell takes: the start on the first cell, the middle when the next cell
 // is marked too, else the end.
 int PieceFor(int position, bool nextMarked)
@@ -46,31 +29,28 @@ int PieceFor(int position, bool nextMarked)
 
 struct TCellStyle {
     int Pitch;
-    int PieceSize;
     TSkinPicture Horizontal;
     TSkinPicture Vertical;
 };
 
-void PaintCell(QImage& target, const TScrivSkin& skin, const TCellStyle& style, const QImage& tile,
-               const QImage* selected, int col, int row, const TWordMarks& marks)
+void PaintCell(QPainter& painter, const TScrivSkin& skin, const TCellStyle& style,
+               const QImage& tile, const QImage* selected, int col, int row,
+               const TWordMarks& marks)
 {
     if (!TLetterGrid::IsValidPosition(col, row))
         return;
-    QPainter painter(&target);
     const QPoint origin((col - 1) * style.Pitch, (row - 1) * style.Pitch);
     if (selected != nullptr && !selected->isNull())
         painter.drawImage(origin, *selected);
     if (marks.VerticalAt(col, row)) {
         const int piece = PieceFor(row, row < GridCells && marks.VerticalAt(col, row + 1));
-        const QImage image =
-            CirclePiece(skin.Picture(style.Vertical), piece, style.PieceSize, true);
+        const QImage& image = skin.CirclePiece(style.Vertical, piece);
         if (!image.isNull())
             painter.drawImage(origin, image);
     }
     if (marks.HorizontalAt(col, row)) {
         const int piece = PieceFor(col, col < GridCells && marks.HorizontalAt(col + 1, row));
-        const QImage image =
-            CirclePiece(skin.Picture(style.Horizontal), piece, style.PieceSize, false);
+        const QImage& image = skin.CirclePiece(style.Horizontal, piece);
         if (!image.isNull())
             painter.drawImage(origin, image);
     }
@@ -78,10 +58,28 @@ void PaintCell(QImage& target, const TScrivSkin& skin, const TCellStyle& style, 
         painter.drawImage(origin + QPoint(1, 1), tile);
 }
 
-const TCellStyle LargeCell{TScrivSkin::GridPitch, TScrivSkin::CirclePieceSize,
-                           TSkinPicture::CircleHorz, TSkinPicture::CircleVert};
-const TCellStyle SmallCell{TScrivSkin::SmallGridPitch, TScrivSkin::SmallCirclePieceSize,
-                           TSkinPicture::CircleHorzSmall, TSkinPicture::CircleVertSmall};
+const TCellStyle LargeCell{TScrivSkin::GridPitch, TSkinPicture::CircleHorz,
+                           TSkinPicture::CircleVert};
+const TCellStyle SmallCell{TScrivSkin::SmallGridPitch, TSkinPicture::CircleHorzSmall,
+                           TSkinPicture::CircleVertSmall};
+
+void PaintLargeCell(QPainter& painter, const TScrivSkin& skin, char letter, bool selected, int col,
+                    int row, const TWordMarks& marks)
+{
+    if (letter == 0)
+        return;
+    const QImage& background = skin.ShownImage(TSkinPicture::LetterGridSelected);
+    PaintCell(painter, skin, LargeCell, skin.LetterTile(letter), selected ? &background : nullptr,
+              col, row, marks);
+}
+
+void PaintSmallCell(QPainter& painter, const TScrivSkin& skin, char letter, int col, int row,
+                    const TWordMarks& marks)
+{
+    if (letter == 0)
+        return;
+    PaintCell(painter, skin, SmallCell, skin.LetterTile(letter, true), nullptr, col, row, marks);
+}
 
 qreal SkinRatio(const TScrivSkin& skin)
 {
@@ -133,10 +131,24 @@ QImage CutTileFromStrip(const QImage& strip, char letter, int tileSize, bool tra
     return tile;
 }
 
+QImage CutCirclePiece(const QImage& strip, int piece, int size, bool vertical)
+{
+    if (strip.isNull() || piece < 0 || piece > 2)
+        return {};
+    const qreal ratio = strip.devicePixelRatio();
+    const int side = Physical(size, ratio);
+    const QRect rect =
+        vertical ? QRect(0, side * piece, side, side) : QRect(side * piece, 0, side, side);
+    if (!strip.rect().contains(rect))
+        return {};
+    QImage result = TScrivSkin::MakeTransparent(strip.copy(rect));
+    result.setDevicePixelRatio(ratio);
+    return result;
+}
+
 QImage CutLetterTile(const TScrivSkin& skin, char letter)
 {
-    return CutTileFromStrip(skin.Picture(TSkinPicture::Letters), letter, TScrivSkin::LetterTileSize,
-                            skin.LettersTransparent());
+    return skin.LetterTile(letter);
 }
 
 QImage CutLetterTileUp(const TScrivSkin& skin, char letter)
@@ -157,8 +169,7 @@ QImage CutLetterTileDown(const TScrivSkin& skin, char letter)
 
 QImage CutSmallLetterTile(const TScrivSkin& skin, char letter)
 {
-    return CutTileFromStrip(skin.Picture(TSkinPicture::LettersSmall), letter,
-                            TScrivSkin::SmallLetterTileSize, skin.LettersTransparent());
+    return skin.LetterTile(letter, true);
 }
 
 TWordMarks FindWordMarks(const TLetterGrid& grid, const IWordCheck& wordCheck)
@@ -194,9 +205,8 @@ void DrawGridCell(QImage& target, const TScrivSkin& skin, char letter, bool sele
 {
     if (letter == 0)
         return;
-    const QImage& background = skin.ShownImage(TSkinPicture::LetterGridSelected);
-    PaintCell(target, skin, LargeCell, CutLetterTile(skin, letter),
-              selected ? &background : nullptr, col, row, marks);
+    QPainter painter(&target);
+    PaintLargeCell(painter, skin, letter, selected, col, row, marks);
 }
 
 void DrawSmallGridCell(QImage& target, const TScrivSkin& skin, char letter, int col, int row,
@@ -204,7 +214,8 @@ void DrawSmallGridCell(QImage& target, const TScrivSkin& skin, char letter, int 
 {
     if (letter == 0)
         return;
-    PaintCell(target, skin, SmallCell, CutSmallLetterTile(skin, letter), nullptr, col, row, marks);
+    QPainter painter(&target);
+    PaintSmallCell(painter, skin, letter, col, row, marks);
 }
 
 QImage DrawLetterGrid(const TScrivSkin& skin, const TLetterGrid& grid, char tentativeLetter,
@@ -219,11 +230,13 @@ QImage DrawLetterGrid(const TScrivSkin& skin, const TLetterGrid& grid, char tent
 
     QImage result = Canvas(skin.ShownImage(TSkinPicture::LetterGrid),
                            GridCells * TScrivSkin::GridPitch + 1, SkinRatio(skin));
+    QPainter painter(&result);
     for (int col = 1; col <= GridCells; ++col)
         for (int row = 1; row <= GridCells; ++row)
-            DrawGridCell(result, skin, grid.Cell(col, row), false, col, row, marks);
+            PaintLargeCell(painter, skin, grid.Cell(col, row), false, col, row, marks);
     if (hasTentative)
-        DrawGridCell(result, skin, tentativeLetter, true, tentativeColumn, tentativeRow, marks);
+        PaintLargeCell(painter, skin, tentativeLetter, true, tentativeColumn, tentativeRow, marks);
+    painter.end();
     return result;
 }
 
@@ -238,14 +251,14 @@ QImage DrawSmallGrid(const TScrivSkin& skin, const TLetterGrid& grid, const IWor
                   QImage::Format_ARGB32_Premultiplied);
     result.setDevicePixelRatio(ratio);
     result.fill(skin.Colour(TSkinColour::Color));
-    if (!small.isNull()) {
-        QPainter painter(&result);
+    QPainter painter(&result);
+    if (!small.isNull())
         painter.drawImage(QPoint(0, 0), small);
-    }
     const TWordMarks marks = FindWordMarks(grid, wordCheck);
     for (int col = 1; col <= GridCells; ++col)
         for (int row = 1; row <= GridCells; ++row)
-            DrawSmallGridCell(result, skin, grid.Cell(col, row), col, row, marks);
+            PaintSmallCell(painter, skin, grid.Cell(col, row), col, row, marks);
+    painter.end();
     return result;
 }
 

@@ -39,6 +39,11 @@ struct TWordMarks {
 // strip too short for the tile gives a null image.
 QImage CutTileFromStrip(const QImage& strip, char letter, int tileSize, bool transparent);
 
+// Piece 0 (start), 1 (middle) or 2 (end) of a circle strip of pieces of Size, side by side or
+// (Vertical) stacked, made transparent by its bottom-left pixel; a null image when the strip is
+// too small.
+QImage CutCirclePiece(const QImage& strip, int piece, int size, bool vertical);
+
 // The 40 x 40 tile from the skin's Letters Image strip, transparent per Letters Transparent.
 QImage CutLetterTile(const TScrivSkin& skin, char letter);
 // The same from the hover (ImageUp) and pressed (ImageDown) strips; each falls back to the

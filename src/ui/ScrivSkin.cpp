@@ -1,5 +1,6 @@
 #include "ui/ScrivSkin.h"
 
+#include "ui/LetterPainting.h"
 #include "util/IniFile.h"
 
 #include <QDir>
@@ -181,6 +182,12 @@ void TScrivSkin::Clear()
     for (QImage& p : shown_)
         p = QImage();
     background_ = QPixmap();
+    for (QImage& t : tiles_)
+        t = QImage();
+    for (QImage& t : smallTiles_)
+        t = QImage();
+    for (QImage& t : pieces_)
+        t = QImage();
     for (size_t i = 0; i < colours_.size(); ++i) {
         colours_[i] = ColourKeys[i].Default;
         colourSet_[i] = false;
@@ -299,6 +306,58 @@ void TScrivSkin::ReadKeys(const TIniFile& ini, const QString& directory, bool bu
     }
     if (!pictures_[Index(TSkinPicture::Background)].isNull())
         background_ = QPixmap::fromImage(pictures_[Index(TSkinPicture::Background)]);
+    shown_[Index(TSkinPicture::LetterGridSelected)] =
+        shown_[Index(TSkinPicture::LetterGridSelected)].convertToFormat(
+            QImage::Format_ARGB32_Premultiplied);
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const size_t i = static_cast<size_t>(letter - 'A' + 1);
+        tiles_[i] = CutTileFromStrip(pictures_[Index(TSkinPicture::Letters)], letter,
+                                     LetterTileSize, lettersTransparent_)
+                        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        smallTiles_[i] = CutTileFromStrip(pictures_[Index(TSkinPicture::LettersSmall)], letter,
+                                          SmallLetterTileSize, lettersTransparent_)
+                             .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    const TSkinPicture strips[] = {TSkinPicture::CircleHorz, TSkinPicture::CircleVert,
+                                   TSkinPicture::CircleHorzSmall, TSkinPicture::CircleVertSmall};
+    for (size_t s = 0; s < 4; ++s)
+        for (int piece = 0; piece < 3; ++piece)
+            pieces_[s * 3 + static_cast<size_t>(piece)] =
+                CutCirclePiece(pictures_[Index(strips[s])], piece,
+                               s < 2 ? CirclePieceSize : SmallCirclePieceSize, s % 2 == 1)
+                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+const QImage& TScrivSkin::LetterTile(char letter, bool small) const
+{
+    if (letter < 'A' || letter > 'Z')
+        return none_;
+    const auto i = static_cast<size_t>(letter - 'A' + 1);
+    return small ? smallTiles_[i] : tiles_[i];
+}
+
+const QImage& TScrivSkin::CirclePiece(TSkinPicture strip, int piece) const
+{
+    if (piece < 0 || piece > 2)
+        return none_;
+    size_t base = 0;
+    switch (strip) {
+    case TSkinPicture::CircleHorz:
+        base = 0;
+        break;
+    case TSkinPicture::CircleVert:
+        base = 3;
+        break;
+    case TSkinPicture::CircleHorzSmall:
+        base = 6;
+        break;
+    case TSkinPicture::CircleVertSmall:
+        base = 9;
+        break;
+    default:
+        return none_;
+    }
+    return pieces_[base + static_cast<size_t>(piece)];
 }
 
 bool TScrivSkin::IsTransparentShown(TSkinPicture which) const

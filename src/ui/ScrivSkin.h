@@ -176,6 +176,14 @@ public:
     // BackgroundTile, else once at the top-left; nothing without a picture.
     void PaintBackground(QPainter& painter, const QRect& clientArea) const;
 
+    // --- cut once at load (what LetterPainting's cutters give, kept for painting speed) ---
+    // The tile of Letter ('A'..'Z') of the Letters Image strip (Small: ImageSmall), transparent
+    // per Letters Transparent; a null image for any other letter or a missing strip.
+    const QImage& LetterTile(char letter, bool small = false) const;
+    // Piece 0 (start), 1 (middle) or 2 (end) of a circle strip (CircleHorz, CircleVert,
+    // CircleHorzSmall, CircleVertSmall), keyed by its bottom-left pixel.
+    const QImage& CirclePiece(TSkinPicture strip, int piece) const;
+
     // --- pure helpers ----------------------------------------------------------------------
     // Converts a colour text; false (Value untouched) when it is in neither form.
     static bool ParseColourText(const std::string& text, TColour& value);
@@ -201,6 +209,10 @@ private:
     std::array<QImage, static_cast<size_t>(TSkinPicture::Count)> pictures_;
     std::array<QImage, static_cast<size_t>(TSkinPicture::Count)> shown_;
     QPixmap background_;
+    std::array<QImage, 27> tiles_;
+    std::array<QImage, 27> smallTiles_;
+    std::array<QImage, 12> pieces_;
+    QImage none_;
     std::array<TColour, static_cast<size_t>(TSkinColour::Count)> colours_{};
     std::array<bool, static_cast<size_t>(TSkinColour::Count)> colourSet_{};
     QStringList missing_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "game/GameTokens.h"
@@ -30,10 +31,10 @@ public:
     std::vector<std::string> scores;
     void UpdateGameView() override { ++updates; }
     void AddLogLine(const std::string& t, TColour) override { logLines.push_back(t); }
-    void ShowScores(TTokenReader& r) override
+    void ShowScores(const std::vector<TResultRecord>& records) override
     {
-        for (int i = 0; i < 6; ++i)
-            scores.push_back(ReadResultRecord(r).Name);
+        for (const TResultRecord& r : records)
+            scores.push_back(r.Name);
     }
 };
 
@@ -46,7 +47,7 @@ TEST(ClientObject, followsTheHostsCommands)
 
     struct TStep {
         std::string text;
-        uint8_t state;
+        TClientDisplayState state;
     };
     const TStep steps[] = {
         {"QWXL" + Sep + "Bob", stOtherChoosesForbidden},
@@ -81,10 +82,9 @@ TEST(ClientObject, followsTheHostsCommands)
 
 TEST(ClientObject, submitsOnlyACompleteChoice)
 {
-    TRecordingClient c("Ann", nullptr);
     struct TCase {
         const char* what;
-        uint8_t state;
+        TClientDisplayState state;
         char forbidden, tentative;
         int column, row;
         std::string sent; // "" = nothing sent
@@ -103,7 +103,7 @@ TEST(ClientObject, submitsOnlyACompleteChoice)
         {"waiting", stLetterPlaced, 'X', 'E', 1, 1, ""},
     };
     for (const TCase& k : cases) {
-        c.sent.clear();
+        TRecordingClient c("Ann", nullptr); // a fresh prompt for every case
         c.ClientDisplayState = k.state;
         c.ForbiddenLetter = k.forbidden;
         c.TentativeLetter = k.tentative;
@@ -271,6 +271,78 @@ TEST(BotNames, cycleFromTheFirstDraw)
         ++i;
     for (int k = 1; k <= 5; ++k)
         EXPECT_EQ(NextBotName(), BotNames[(i + k) % 5]);
+}
+
+static_assert(!std::is_convertible_v<TClientDisplayState, int>,
+              "display states must not mix with plain integers");
+
+TEST(ClientObject, sendsOneChoicePerPromptAndStartsEveryPromptClean)
+{
+    TRecordingClient c("Ann");
+    c.GameStarted();
+    c.GameDataReceived("QCPL");
+    c.SetTentativeLetter('E', 1, 1);
+    EXPECT_TRUE(c.SubmitChoice());
+    // Picked up again and dropped elsewhere after Done: nothing more until the next prompt.
+    c.SetTentativeLetter('E', 42, 1);
+    EXPECT_FALSE(c.SubmitChoice());
+    EXPECT_EQ(c.sent.size(), 1u);
+
+    // A turn cut short: the next prompt starts without the old tentative letter.
+    c.GameDataReceived("QCFL");
+    EXPECT_EQ(c.TentativeLetter, 0);
+    EXPECT_EQ(c.TentativeColumn, 0);
+    EXPECT_FALSE(c.SubmitChoice()) << "nothing dropped yet";
+    c.SetTentativeLetter('S', 83, 1);
+    EXPECT_TRUE(c.SubmitChoice());
+
+    c.GameDataReceived("QCPL");
+    c.SetTentativeLetter('T', 1, 42);
+    c.GameDataReceived("QPPL" + Sep + "R");
+    EXPECT_EQ(c.TentativeLetter, 'R');
+    EXPECT_EQ(c.TentativeColumn, 0);
+    EXPECT_FALSE(c.SubmitChoice());
+    c.SetTentativeLetter('R', 1, 83);
+    EXPECT_TRUE(c.SubmitChoice());
+    EXPECT_EQ(c.sent.back(), "QPPL" + Sep + "1" + Sep + "3");
+}
+
+// The view gets parsed values; a player named like a command never runs as one, and a
+// command after the six records is still read.
+TEST(ClientObject, parsesRecordsAndLookedAtGridsForTheView)
+{
+    class TValueView : public IScrivView {
+    public:
+        std::vector<TResultRecord> records;
+        std::string lookedAt;
+        char forbidden = 0;
+        TLetterGrid grid;
+        void ShowScores(const std::vector<TResultRecord>& r) override { records = r; }
+        void ShowLookedAtGrid(const std::string& n, char f, const TLetterGrid& g) override
+        {
+            lookedAt = n, forbidden = f, grid = g;
+        }
+    } view;
+    TRecordingClient c("Ann", &view);
+    std::string grid;
+    for (int i = 0; i < 25; ++i)
+        grid += Sep + std::string(1, static_cast<char>('A' + i));
+    std::string text = "QGOSG" + Sep + "QCXL" + Sep + "12" + Sep + "1" + grid + Sep + "1" + Sep +
+                       "ABC" + Sep + "3" + Sep + "1" + Sep + "ABC";
+    for (int seat = 0; seat < 5; ++seat)
+        text += Sep + "<none>";
+    c.GameDataReceived(text + Sep + "QLPG" + Sep + "Bob" + Sep + "Q" + grid);
+    ASSERT_EQ(view.records.size(), 6u);
+    EXPECT_EQ(view.records[0].Name, "QCXL");
+    EXPECT_EQ(view.records[0].Score, 12);
+    EXPECT_TRUE(view.records[0].Won);
+    EXPECT_EQ(view.records[0].Duplicates, std::vector<std::string>{"ABC"});
+    EXPECT_TRUE(view.records[5].IsEmptySeat);
+    EXPECT_EQ(c.ClientDisplayState, stLooking) << "the command after the records was read";
+    EXPECT_EQ(view.lookedAt, "Bob");
+    EXPECT_EQ(view.forbidden, 'Q');
+    EXPECT_EQ(view.grid.Cell(5, 5), 'Y');
+    EXPECT_TRUE(c.sent.empty());
 }
 
 } // namespace

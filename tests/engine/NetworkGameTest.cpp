@@ -90,7 +90,7 @@ public:
     std::vector<std::string> messages;
     std::vector<std::pair<bool, int32_t>> results;
     int moves = 0;
-    uint8_t lastState = stNone;
+    TClientDisplayState lastState = stNone;
     int prompts = 0;
 };
 

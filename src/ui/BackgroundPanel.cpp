@@ -1,0 +1,17 @@
+#include "ui/BackgroundPanel.h"
+
+#include <QPainter>
+
+#include "ui/ScrivSkin.h"
+
+TBackgroundPanel::TBackgroundPanel(const TScrivSkin& skin, QWidget* parent)
+    : QWidget(parent), skin_(skin)
+{
+    setAutoFillBackground(true);
+}
+
+void TBackgroundPanel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    skin_.PaintBackground(painter, rect());
+}

@@ -1,0 +1,18 @@
+#pragma once
+// TBackgroundPanel: the window's client area, painted with the skin's background picture;
+// the panels on it are transparent so the picture shows through.
+#include <QWidget>
+
+class TScrivSkin;
+
+class TBackgroundPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit TBackgroundPanel(const TScrivSkin& skin, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    const TScrivSkin& skin_;
+};

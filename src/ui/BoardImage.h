@@ -1,0 +1,43 @@
+#pragma once
+// TBoardImage: a picture on the letter board that takes part in play — the Forbidden Letter
+// circle, the letter grid and the place-letter tile. It shows its picture at its top-left
+// (unscaled; a larger picture is cut off at the edge), asks its owner whether a dragged letter
+// may drop at a point, reports drops and presses, and can frame a cell as the keyboard cursor.
+// Points are in the picture's own pixels.
+#include <QImage>
+#include <QRect>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class TBoardImage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TBoardImage(QWidget* parent = nullptr);
+
+    void SetImage(const QImage& image);
+    const QImage& Image() const { return image_; }
+    // The cursor frame; an empty rectangle hides it.
+    void SetCursorRect(const QRect& rect);
+    // Accessible names of parts of the picture (the grid's 25 cells), each a rectangle.
+    void SetPartNames(const std::vector<std::pair<QRect, QString>>& parts);
+    // The accessible name of the part at index (tests, screen readers).
+    QString PartName(int index) const;
+
+    std::function<bool(char letter, QPoint point)> CanDrop;
+    std::function<void(char letter, QPoint point)> Dropped;
+    std::function<void(QPoint point)> Pressed;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    QImage image_;
+    QRect cursor_;
+    std::vector<QWidget*> parts_;
+};

@@ -1,0 +1,9 @@
+#pragma once
+// The help viewer: a window of its own that shows the help pages (HTML files in the help
+// folder). Topic N is the page "N.html" when there is one, else the contents "index.html".
+#include <QString>
+
+class QWidget;
+
+// Opens (or raises) the help window at Topic; a missing help folder shows a short note.
+void ShowHelpTopic(QWidget* parent, const QString& helpFolder, int topic);

@@ -1,0 +1,35 @@
+#pragma once
+// TPromptPanel: the Game page's prompt line in a bold 20-pixel font. Flashing inverts its two
+// colours every 500 ms, three times, and restores them after 3 s (six timer ticks).
+#include <QColor>
+#include <QLabel>
+#include <QTimer>
+
+class TPromptPanel : public QLabel {
+    Q_OBJECT
+public:
+    static constexpr int FlashIntervalMs = 500;
+    static constexpr int FlashTicks = 6;
+
+    explicit TPromptPanel(QWidget* parent = nullptr);
+
+    // Normal colours: Panel behind Text.
+    void SetColours(const QColor& panel, const QColor& text);
+    void StartFlash();
+    void StopFlash();
+    // One timer event (public so tests step the flash without waiting).
+    void FlashTick();
+
+    bool IsFlashing() const { return flashing_; }
+    bool IsInverted() const { return inverted_; }
+    int FlashTicksLeft() const { return ticksLeft_; }
+
+private:
+    void ApplyColours();
+
+    QTimer timer_;
+    QColor panel_, text_;
+    bool flashing_ = false;
+    bool inverted_ = false;
+    int ticksLeft_ = 0;
+};

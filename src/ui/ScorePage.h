@@ -1,0 +1,53 @@
+#pragma once
+// TScorePage: the Score page — six slots, one per seat, each with the player's name (bold for
+// a winner), a small picture of his final grid with its words circled by this client's own
+// word check, and a drop-down list headed by the points line with the scored words and the
+// duplicates. Empty seats are never shown. The host also sees a start button here.
+#include <QStringList>
+#include <QWidget>
+
+#include <array>
+#include <vector>
+
+#include "game/GameTokens.h"
+
+class IWordCheck;
+class QComboBox;
+class QLabel;
+class TImageButton;
+class TScrivSkin;
+
+class TScorePage : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int SlotCount = 6;
+
+    TScorePage(const TScrivSkin& skin, const IWordCheck& words, QWidget* parent = nullptr);
+
+    void ApplySkin();
+    void HideScoreSlots();
+    // Fills slots 1..6 in record order; "<none>" records leave their slot hidden.
+    void ShowScores(const std::vector<TResultRecord>& records);
+
+    TImageButton* StartButton() const { return start_; }
+    QLabel* NameLabel(int slot) const { return slots_[static_cast<size_t>(slot)].Name; }
+    QLabel* GridImage(int slot) const { return slots_[static_cast<size_t>(slot)].Grid; }
+    QComboBox* ScoreList(int slot) const { return slots_[static_cast<size_t>(slot)].Scores; }
+    bool IsSlotShown(int slot) const;
+
+    // The lines of a record's score list: "%3d points", then "-----" and "%3d - %s" per word,
+    // then "-----" and " -3 - %s" per duplicate.
+    static QStringList ScoreLines(const TResultRecord& record);
+
+private:
+    struct TSlot {
+        QLabel* Name = nullptr;
+        QLabel* Grid = nullptr;
+        QComboBox* Scores = nullptr;
+    };
+
+    const TScrivSkin& skin_;
+    const IWordCheck& words_;
+    std::array<TSlot, SlotCount> slots_{};
+    TImageButton* start_;
+};

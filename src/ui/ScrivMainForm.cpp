@@ -1,0 +1,449 @@
+#include "ui/ScrivMainForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "game/ScrivClient.h"
+#include "game/ScrivHostSession.h"
+#include "game/ScrivJoinSession.h"
+#include "game/WordLists.h"
+#include "room/Halvo7Global.h"
+#include "room/LobbyLink.h"
+#include "ui/BackgroundPanel.h"
+#include "ui/BackgroundWordCheck.h"
+#include "ui/ColouredLineList.h"
+#include "ui/GameSounds.h"
+#include "ui/ImageButton.h"
+#include "ui/IntroPage.h"
+#include "ui/LetterBoard.h"
+#include "ui/PlayerListStandIn.h"
+#include "ui/PromptPanel.h"
+#include "ui/ScorePage.h"
+#include "ui/ScreenScale.h"
+#include "ui/ScrivSkin.h"
+#include "ui/UiText.h"
+#include "ui/WindowDialogs.h"
+#include "util/DataPaths.h"
+#include "util/Random.h"
+#include "util/StartupValues.h"
+
+namespace {
+
+int D(int designValue)
+{
+    return DesignToScreen(designValue);
+}
+
+// Places Child at design bounds inside its parent.
+void PlaceAt(QWidget* child, int x, int y, int w, int h)
+{
+    child->setGeometry(D(x), D(y), D(w), D(h));
+}
+
+const char* const LobbyDownloadAddress = "https://halvo7.example/lobby";
+
+} // namespace
+
+TScrivWindowOptions TScrivWindowOptions::FromStartupValues()
+{
+    TScrivWindowOptions options;
+    options.Hosting = IsHosting;
+    options.PlayerName = LocalPlayerName;
+    options.Address = HostAddress;
+    return options;
+}
+
+// --- creation ---
+
+TScrivMainForm::TScrivMainForm(const TScrivWindowOptions& options,
+                               std::unique_ptr<TWindowDialogs> dialogs, QWidget* parent)
+    : QMainWindow(parent), options_(options), dialogs_(std::move(dialogs)),
+      skin_(TScrivSkin::Instance())
+{
+    if (!dialogs_)
+        dialogs_ = std::make_unique<TWindowDialogs>();
+    if (options_.DataDirectory.empty())
+        options_.DataDirectory = ProgramDataDirectory();
+    setWindowTitle(QString::fromLatin1(WindowTitle));
+    setAccessibleName(QStringLiteral("Scrivel by Orrindel"));
+    SeedRandom(QRandomGenerator::system()->generate());
+    ProductName = "Scrivel";
+    skin_.LoadSkin(options_.DataDirectory);
+    LoadWordLists();
+    // The dictionary loads in the background; the window does not wait for it.
+    words_ = std::make_unique<TBackgroundWordCheck>(options_.DataDirectory);
+    sounds_ = new TGameSounds(this);
+    BuildLayout();
+    BuildMenus();
+    setMinimumSize(ScaleToScreen(628), ScaleToScreen(466));
+    resize(D(763), D(517) + menuBar()->sizeHint().height());
+    actionTimer_.setInterval(250);
+    connect(&actionTimer_, &QTimer::timeout, this, &TScrivMainForm::UpdateActions);
+}
+
+TScrivMainForm::~TScrivMainForm()
+{
+    CloseSessions();
+}
+
+void TScrivMainForm::BuildLayout()
+{
+    auto* background = new TBackgroundPanel(skin_, this);
+    auto* row = new QHBoxLayout(background);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(BuildGamePanel());
+    row->addWidget(BuildChatPanel(), 1);
+    setCentralWidget(background);
+}
+
+QWidget* TScrivMainForm::BuildGamePanel()
+{
+    auto* panel = new QWidget;
+    panel->setObjectName(QStringLiteral("GamePanel"));
+    panel->setFixedWidth(D(517));
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, D(9));
+    column->setSpacing(0);
+
+    notebook_ = new QStackedWidget;
+    notebook_->setFixedSize(D(517), D(453));
+    intro_ = new TIntroPage(skin_);
+    board_ = new TLetterBoard(skin_, *words_);
+    score_ = new TScorePage(skin_, *words_);
+    intro_->setObjectName(QStringLiteral("Intro"));
+    board_->setObjectName(QStringLiteral("Game"));
+    score_->setObjectName(QStringLiteral("Score"));
+    notebook_->addWidget(intro_);
+    notebook_->addWidget(board_);
+    notebook_->addWidget(score_);
+    column->addWidget(notebook_);
+    connect(intro_->StartButton(), &QAbstractButton::clicked, this,
+            &TScrivMainForm::IntroStartButtonClick);
+    connect(score_->StartButton(), &QAbstractButton::clicked, this,
+            &TScrivMainForm::IntroStartButtonClick);
+
+    auto* logRow = new QHBoxLayout;
+    logRow->setContentsMargins(D(59), 0, 0, 0);
+    log_ = new TColouredLineList;
+    log_->setObjectName(QStringLiteral("LogScrollBox"));
+    log_->setAccessibleName(QStringLiteral("Game log"));
+    log_->setFixedWidth(D(395));
+    log_->setMinimumHeight(D(55));
+    logRow->addWidget(log_);
+    logRow->addStretch(1);
+    column->addLayout(logRow, 1);
+    return panel;
+}
+
+QWidget* TScrivMainForm::BuildHostControls()
+{
+    hostPanel_ = new QWidget;
+    hostPanel_->setObjectName(QStringLiteral("PlayerListButtonPanel"));
+    hostPanel_->setFixedHeight(D(92));
+    auto* label = new QLabel(QStringLiteral("Hosting Player Controls"), hostPanel_);
+    label->move(D(5), D(2));
+    auto button = [this](QAction* action, int x, int y, int w) {
+        auto* b = new QToolButton(hostPanel_);
+        b->setDefaultAction(action);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        PlaceAt(b, x, y, w, 30);
+        return b;
+    };
+    forceWatchAction_ = new QAction(QStringLiteral("Just &Watch"), this);
+    forceWatchAction_->setToolTip(QStringLiteral("Force Player to Just Watch"));
+    forceLeaveAction_ = new QAction(QStringLiteral("Just &Leave"), this);
+    forceLeaveAction_->setToolTip(QStringLiteral("Force Player to Just Leave"));
+    addBotAction_ = new QAction(QStringLiteral("Add &Bot Player"), this);
+    button(forceWatchAction_, 5, 25, 116);
+    button(forceLeaveAction_, 121, 25, 115);
+    button(addBotAction_, 5, 57, 116);
+    connect(forceWatchAction_, &QAction::triggered, this, &TScrivMainForm::ForceWatch);
+    connect(forceLeaveAction_, &QAction::triggered, this, &TScrivMainForm::ForceLeave);
+    connect(addBotAction_, &QAction::triggered, this, &TScrivMainForm::AddBotPlayer);
+    hostPanel_->hide();
+    return hostPanel_;
+}
+
+QWidget* TScrivMainForm::BuildPhrasePanel()
+{
+    static constexpr int Tops[] = {0, 25, 49, 74, 98, 123, 148, 172, 197, 222, 246};
+    auto* panel = new QWidget;
+    panel->setObjectName(QStringLiteral("PhrasePanel"));
+    panel->setFixedWidth(D(28));
+    for (int i = 0; i < 10; ++i) {
+        auto* b = new QToolButton(panel);
+        b->setText(QString::number(i + 1));
+        b->setAutoRaise(false);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAccessibleName(QStringLiteral("Phrase %1").arg(i + 1));
+        PlaceAt(b, 0, Tops[i], 28, Tops[i + 1] - Tops[i]);
+        connect(b, &QToolButton::clicked, this, [this, i] { SendPhrase(i); });
+        phraseButtons_[static_cast<size_t>(i)] = b;
+    }
+    return panel;
+}
+
+QWidget* TScrivMainForm::BuildChatPanel()
+{
+    auto* panel = new QWidget;
+    panel->setObjectName(QStringLiteral("ChatPanel"));
+    auto* outer = new QVBoxLayout(panel);
+    outer->setContentsMargins(D(5), D(5), D(5), D(5));
+
+    playerSplitter_ = new QSplitter(Qt::Vertical);
+    playerSplitter_->setObjectName(QStringLiteral("PlayerSplitter"));
+    playerSplitter_->setHandleWidth(D(3));
+    playerSplitter_->setOpaqueResize(true);
+    playerSplitter_->setChildrenCollapsible(false);
+    outer->addWidget(playerSplitter_);
+
+    auto* players = new QWidget;
+    players->setObjectName(QStringLiteral("PlayerListPanel"));
+    players->setMinimumHeight(150);
+    auto* playersColumn = new QVBoxLayout(players);
+    playersColumn->setContentsMargins(0, 0, 0, 0);
+    playersColumn->setSpacing(0);
+    playerList_ = new TPlayerListStandIn;
+    playerList_->LookUp = [this](const std::string& name) -> const THalvo7ClientPlayer* {
+        TScrivClientObject* client = Client();
+        return client ? client->FindPlayerByName(name) : nullptr;
+    };
+    playersColumn->addWidget(playerList_, 1);
+    auto* watchRow = new QWidget;
+    watchRow->setFixedHeight(D(24) + 2);
+    watchBox_ = new QCheckBox(QStringLiteral("I'm Just Watching"), watchRow);
+    PlaceAt(watchBox_, 5, 2, 154, 24);
+    connect(watchBox_, &QCheckBox::clicked, this, &TScrivMainForm::JustWatchingCheckBoxClick);
+    playersColumn->addWidget(watchRow);
+    playersColumn->addWidget(BuildHostControls());
+    playerSplitter_->addWidget(players);
+
+    auto* chatArea = new QWidget;
+    auto* chatColumn = new QVBoxLayout(chatArea);
+    chatColumn->setContentsMargins(0, 0, 0, 0);
+    chatColumn->setSpacing(0);
+    auto* chatRow = new QHBoxLayout;
+    chatRow->setSpacing(0);
+    chatRow->addWidget(BuildPhrasePanel());
+    chat_ = new TColouredLineList;
+    chat_->setObjectName(QStringLiteral("ChatScrollBox"));
+    chat_->setAccessibleName(QStringLiteral("Chat"));
+    chatRow->addWidget(chat_, 1);
+    chatColumn->addLayout(chatRow, 1);
+    auto* editRow = new QWidget;
+    editRow->setObjectName(QStringLiteral("ChatEditPanel"));
+    editRow->setFixedHeight(D(34));
+    auto* editLayout = new QHBoxLayout(editRow);
+    editLayout->setContentsMargins(D(10), D(5), D(5), D(6));
+    editLayout->addWidget(new QLabel(QStringLiteral("Chat")));
+    chatEdit_ = new QLineEdit;
+    chatEdit_->setAccessibleName(QStringLiteral("Chat entry"));
+    chatEdit_->setMaxLength(400);
+    editLayout->addWidget(chatEdit_, 1);
+    connect(chatEdit_, &QLineEdit::returnPressed, this, &TScrivMainForm::SendChatText);
+    chatColumn->addWidget(editRow);
+    playerSplitter_->addWidget(chatArea);
+    playerSplitter_->setSizes({D(223), D(517) - D(223)});
+    return panel;
+}
+
+void TScrivMainForm::BuildMenus()
+{
+    auto make = [this](const char* caption, const QKeySequence& keys, auto slot) {
+        auto* action = new QAction(QString::fromLatin1(caption), this);
+        if (!keys.isEmpty())
+            action->setShortcut(keys);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    statisticsAction_ =
+        make("S&tatistics...", QKeySequence(Qt::CTRL | Qt::Key_S), &TScrivMainForm::ShowStatistics);
+    startAction_ = make("&Start Game", QKeySequence(), &TScrivMainForm::StartNewGame);
+    endAction_ = make("&End Game", QKeySequence(), [this] {
+        if (host_)
+            host_->EndGame();
+    });
+    exitAction_ = make("E&xit", QKeySequence(Qt::CTRL | Qt::Key_X), [this] { close(); });
+    watchAction_ =
+        make("I'm Just &Watching/Chatting", QKeySequence(), &TScrivMainForm::ToggleJustWatching);
+    watchAction_->setCheckable(true);
+    optionsAction_ = make("&Options...", QKeySequence(), &TScrivMainForm::ShowOptions);
+    checkWordAction_ =
+        make("&Check Word", QKeySequence(Qt::CTRL | Qt::Key_W), &TScrivMainForm::CheckWord);
+    helpAction_ = make("Scrivel Help", QKeySequence(Qt::Key_F1), &TScrivMainForm::ShowHelp);
+    aboutAction_ = make("&About Scrivel...", QKeySequence(), &TScrivMainForm::ShowAbout);
+
+    QMenu* game = menuBar()->addMenu(QStringLiteral("&Game"));
+    game->addAction(statisticsAction_);
+    game->addSeparator();
+    game->addAction(startAction_);
+    game->addAction(endAction_);
+    game->addSeparator();
+    game->addAction(exitAction_);
+    QMenu* opts = menuBar()->addMenu(QStringLiteral("&Options"));
+    opts->addAction(addBotAction_);
+    opts->addSeparator();
+    opts->addAction(watchAction_);
+    opts->addSeparator();
+    opts->addAction(optionsAction_);
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->addAction(checkWordAction_);
+    help->addSeparator();
+    help->addAction(helpAction_);
+    help->addAction(aboutAction_);
+
+    auto* switchFocus = make("Switch between Board and Chat", QKeySequence(Qt::Key_F6),
+                             &TScrivMainForm::SwitchFocus);
+    switchFocus->setShortcutContext(Qt::WindowShortcut);
+    addAction(switchFocus);
+}
+
+void TScrivMainForm::ApplySkin()
+{
+    skin_.ApplySkinColors(this);
+    intro_->ApplySkin();
+    board_->ApplySkin();
+    score_->ApplySkin();
+    // The pages and panels let the background picture show through.
+    for (QWidget* w : {static_cast<QWidget*>(notebook_), static_cast<QWidget*>(intro_),
+                       static_cast<QWidget*>(board_), static_cast<QWidget*>(score_)})
+        w->setAutoFillBackground(false);
+}
+
+// --- showing ---
+
+void TScrivMainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (shown_)
+        return;
+    shown_ = true;
+    FormShow();
+}
+
+void TScrivMainForm::FormShow()
+{
+    LoadSettings();
+    LoadStatistics();
+    ApplySkin();
+    ShowGreeting();
+    intro_->LoadRules(Latin1(options_.DataDirectory) + QStringLiteral("/Rules.RVF"));
+    if (options_.StartSession)
+        StartSession();
+    hostPanel_->setVisible(host_ != nullptr);
+    UpdateGameView();
+    UpdateActions();
+    actionTimer_.start();
+    chatEdit_->setFocus();
+}
+
+void TScrivMainForm::ShowGreeting()
+{
+    const TColour colour = clWindowText;
+    const QDate today = QDate::currentDate();
+    if (today.month() == 2 && today.day() == 11) {
+        AddChatLine("Scrivel and Orrindel wish Halvo7 a Happy Birthday!", colour);
+        AddChatLine("", colour);
+    }
+    if (!IsLobbyLinked()) {
+        AddChatLine("Thank you for playing Scrivel!", colour);
+        AddChatLine("You can play Scrivel with other players on the Halvo7 Lobby.", colour);
+        AddChatLine(std::string("You can download the Halvo7 Lobby from here: ") +
+                        LobbyDownloadAddress,
+                    colour);
+        AddChatLine("", colour);
+    }
+}
+
+void TScrivMainForm::StartSession()
+{
+    const std::string name = options_.PlayerName.empty() ? LocalPlayerName : options_.PlayerName;
+    const std::string address = options_.Address.empty() ? HostAddress : options_.Address;
+    if (options_.Hosting) {
+        host_ = std::make_unique<TScrivHostSession>(this);
+        TScrivHostOptions hostOptions;
+        hostOptions.Port = options_.Port;
+        hostOptions.CycleMs = options_.CycleMs;
+        hostOptions.Address = address;
+        hostOptions.LocalPlayerName = name;
+        if (host_->Start(hostOptions)) {
+            board_->SetClient(host_->Client());
+            return;
+        }
+        // Another copy or host holds the port: this copy neither hosts nor joins it.
+        host_->Close();
+        host_.reset();
+        hostingFailure_ =
+            QStringLiteral("Scrivel cannot host a game: TCP port %1 is already in use, "
+                           "probably by another copy of Scrivel or a Scrivel host.\r\r"
+                           "Close it and start Scrivel again, or join that game instead.")
+                .arg(options_.Port);
+        AddChatLine(
+            ToLatin1(QString(hostingFailure_).replace(QStringLiteral("\r\r"), QStringLiteral(" "))),
+            TColour{0x0000FF});
+        QTimer::singleShot(0, this, [this] { dialogs_->Message(this, hostingFailure_); });
+        return;
+    }
+    join_ = std::make_unique<TScrivJoinSession>(this);
+    TScrivJoinOptions joinOptions;
+    joinOptions.Address = address;
+    joinOptions.Port = options_.Port;
+    joinOptions.LocalPlayerName = name;
+    join_->Start(joinOptions);
+    board_->SetClient(join_->Client());
+}
+
+// --- closing ---
+
+void TScrivMainForm::CloseSessions()
+{
+    actionTimer_.stop();
+    board_->SetClient(nullptr);
+    if (host_)
+        host_->Close();
+    if (join_)
+        join_->Close();
+    host_.reset();
+    join_.reset();
+}
+
+void TScrivMainForm::closeEvent(QCloseEvent* event)
+{
+    if (!closed_) {
+        closed_ = true;
+        CloseSessions();
+        SaveStatistics();
+        SaveSettings();
+    }
+    event->accept();
+}
+
+void TScrivMainForm::CloseMainWindow()
+{
+    // Never inside the connection's own notification: close once the event loop is back.
+    QTimer::singleShot(0, this, [this] { close(); });
+}
+
+void TScrivMainForm::SwitchFocus()
+{
+    // F6 moves the keyboard between the chat entry and the board.
+    if (board_->hasFocus())
+        chatEdit_->setFocus(Qt::ShortcutFocusReason);
+    else if (notebook_->currentWidget() == board_)
+        board_->setFocus(Qt::ShortcutFocusReason);
+}

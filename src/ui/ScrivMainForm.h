@@ -1,0 +1,198 @@
+#pragma once
+// TScrivMainForm: the program's main window. It wires the pages and widgets to the game: it
+// hosts (TScrivHostSession) or joins (TScrivJoinSession) when first shown, is the view of the
+// local player's client object, and turns the client's display state into the page, prompt,
+// sound and letters shown. It paints nothing itself: the pages are widgets of their own.
+//
+// Files: ScrivMainForm.cpp (creation, layout, menus, showing and closing), ScrivMainFlow.cpp
+// (the game's page flow and the host's actions), ScrivMainSocial.cpp (chat, log, player list,
+// settings, statistics and the dialogs of the social side).
+#include <QMainWindow>
+#include <QTimer>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "game/ScrivView.h"
+#include "ui/WindowDialogs.h"
+
+class QAction;
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QSplitter;
+class QStackedWidget;
+class QToolButton;
+class TBackgroundWordCheck;
+class TColouredLineList;
+class TGameSounds;
+class TIntroPage;
+class TLetterBoard;
+class TPlayerListStandIn;
+class TScorePage;
+class TScrivClientObject;
+class TScrivHostSession;
+class TScrivJoinSession;
+class TScrivServerObject;
+class TScrivSkin;
+
+// What the window does when shown; the defaults come from the command line.
+struct TScrivWindowOptions {
+    bool Hosting = true;
+    std::string PlayerName;    // "" = LocalPlayerName
+    std::string Address;       // "" = HostAddress
+    int32_t Port = 7772;       // the host's port; a hosting window with 0 takes any free port
+    uint32_t CycleMs = 100;    // the hosted server's processing cycle
+    std::string DataDirectory; // "" = ProgramDataDirectory()
+    // Start the session when first shown (tests and benchmarks may show the window alone).
+    bool StartSession = true;
+
+    static TScrivWindowOptions FromStartupValues();
+};
+
+class TScrivMainForm : public QMainWindow, public IScrivView {
+    Q_OBJECT
+public:
+    // The title the single-instance guard looks for.
+    static constexpr const char* WindowTitle = "Scrivel";
+
+    explicit TScrivMainForm(
+        const TScrivWindowOptions& options = TScrivWindowOptions::FromStartupValues(),
+        std::unique_ptr<TWindowDialogs> dialogs = nullptr, QWidget* parent = nullptr);
+    ~TScrivMainForm() override;
+
+    // --- IScrivView ---
+    IWordCheck* WordCheck() override;
+    bool HasServerObject() const override;
+    void AddChatLine(const std::string& Text, TColour Colour) override;
+    void ShowPlayerChat(const std::string& Name, const std::string& Text, TColour ChatColour,
+                        TColour ActionColour) override;
+    void AddLogLine(const std::string& Text, TColour Colour) override;
+    void ClearPlayerList() override;
+    void AddOrUpdatePlayer(const std::string& Name) override;
+    void RemovePlayer(const std::string& Name) override;
+    void RefreshPlayerList() override;
+    void UpdateGameView() override;
+    void ClearLetterGrid() override;
+    void ShowForbiddenLetter() override;
+    void DrawLetterGrid() override;
+    void SetDoneVisible(bool Visible) override;
+    void HideScoreSlots() override;
+    void ShowScores(const std::vector<TResultRecord>& Records) override;
+    void ShowLookedAtGrid(const std::string& Name, char Forbidden,
+                          const TLetterGrid& Grid) override;
+    void RecordGameResult(bool Won, int32_t FiveLetterWords, int32_t Score) override;
+    void CloseMainWindow() override;
+    void ShowMessage(const std::string& Text) override;
+
+    // --- the window's own operations ---
+    void StartNewGame();
+    void IntroStartButtonClick();
+    void AddBotPlayer();
+    void JustWatchingCheckBoxClick();
+    void CheckWord();
+    void ShowHelp();
+    // Re-evaluates the actions' captions and enabled states (also run by a timer).
+    void UpdateActions();
+    void PlayGameSound(const QString& name);
+    void StartPromptFlash();
+    void StopPromptFlash();
+
+    // --- parts, for the social side's widgets and for tests ---
+    TScrivClientObject* Client() const;
+    TScrivServerObject* Server() const;
+    TScrivHostSession* HostSession() const { return host_.get(); }
+    TLetterBoard* Board() const { return board_; }
+    TScorePage* ScorePage() const { return score_; }
+    TIntroPage* IntroPage() const { return intro_; }
+    QStackedWidget* Notebook() const { return notebook_; }
+    QString CurrentPageName() const;
+    QLineEdit* ChatEdit() const { return chatEdit_; }
+    QCheckBox* WatchBox() const { return watchBox_; }
+    TPlayerListStandIn* PlayerList() const { return playerList_; }
+    TColouredLineList* ChatView() const { return chat_; }
+    TColouredLineList* LogView() const { return log_; }
+    TGameSounds* Sounds() const { return sounds_; }
+    QAction* StartAction() const { return startAction_; }
+    QAction* EndAction() const { return endAction_; }
+    QAction* WatchAction() const { return watchAction_; }
+    QAction* ForceWatchAction() const { return forceWatchAction_; }
+    QAction* ForceLeaveAction() const { return forceLeaveAction_; }
+    // The message shown when hosting failed ("" when it did not).
+    QString HostingFailure() const { return hostingFailure_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildLayout();
+    QWidget* BuildGamePanel();
+    QWidget* BuildChatPanel();
+    QWidget* BuildHostControls();
+    QWidget* BuildPhrasePanel();
+    void BuildMenus();
+    void ApplySkin();
+    void FormShow();
+    void StartSession();
+    void ShowGreeting();
+    void ShowPage(QWidget* page);
+    void ToggleJustWatching();
+    void ForceWatch();
+    void ForceLeave();
+    void CloseSessions();
+    void SwitchFocus();
+
+    // Social side (ScrivMainSocial.cpp).
+    void LoadSettings();
+    void SaveSettings();
+    void LoadStatistics();
+    void SaveStatistics();
+    void ShowStatistics();
+    void ShowOptions();
+    void ShowAbout();
+    void SendChatText();
+    void SendPhrase(int index);
+
+    TScrivWindowOptions options_;
+    std::unique_ptr<TWindowDialogs> dialogs_;
+    TScrivSkin& skin_;
+    std::unique_ptr<TBackgroundWordCheck> words_;
+    std::unique_ptr<TScrivHostSession> host_;
+    std::unique_ptr<TScrivJoinSession> join_;
+    TGameSounds* sounds_ = nullptr;
+
+    QStackedWidget* notebook_ = nullptr;
+    TIntroPage* intro_ = nullptr;
+    TLetterBoard* board_ = nullptr;
+    TScorePage* score_ = nullptr;
+    TColouredLineList* log_ = nullptr;
+    TColouredLineList* chat_ = nullptr;
+    TPlayerListStandIn* playerList_ = nullptr;
+    QCheckBox* watchBox_ = nullptr;
+    QWidget* hostPanel_ = nullptr;
+    QSplitter* playerSplitter_ = nullptr;
+    std::array<QToolButton*, 10> phraseButtons_{};
+    QLineEdit* chatEdit_ = nullptr;
+
+    QAction* statisticsAction_ = nullptr;
+    QAction* startAction_ = nullptr;
+    QAction* endAction_ = nullptr;
+    QAction* exitAction_ = nullptr;
+    QAction* addBotAction_ = nullptr;
+    QAction* watchAction_ = nullptr;
+    QAction* optionsAction_ = nullptr;
+    QAction* checkWordAction_ = nullptr;
+    QAction* helpAction_ = nullptr;
+    QAction* aboutAction_ = nullptr;
+    QAction* forceWatchAction_ = nullptr;
+    QAction* forceLeaveAction_ = nullptr;
+
+    QTimer actionTimer_;
+    bool updatingWatchBox_ = false;
+    bool shown_ = false;
+    bool closed_ = false;
+    QString hostingFailure_;
+    std::array<QString, 10> phrases_{};
+};

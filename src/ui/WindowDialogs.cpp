@@ -1,0 +1,53 @@
+#include "ui/WindowDialogs.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+
+namespace {
+
+QString Title()
+{
+    return QStringLiteral("Scrivel");
+}
+
+TDialogAnswer FromButton(int button)
+{
+    if (button == QMessageBox::Yes)
+        return TDialogAnswer::Yes;
+    if (button == QMessageBox::No)
+        return TDialogAnswer::No;
+    return TDialogAnswer::Cancel;
+}
+
+} // namespace
+
+void TWindowDialogs::Message(QWidget* parent, const QString& text)
+{
+    QMessageBox::information(parent, Title(), text);
+}
+
+TDialogAnswer TWindowDialogs::AskYesNo(QWidget* parent, const QString& text)
+{
+    return FromButton(QMessageBox::information(
+        parent, Title(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes));
+}
+
+TDialogAnswer TWindowDialogs::Confirm(QWidget* parent, const QString& text)
+{
+    return FromButton(QMessageBox::question(
+        parent, Title(), text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+        QMessageBox::Yes));
+}
+
+bool TWindowDialogs::InputText(QWidget* parent, const QString& title, const QString& prompt,
+                               QString& text)
+{
+    bool ok = false;
+    const QString answer =
+        QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, text, &ok);
+    if (ok)
+        text = answer;
+    return ok;
+}

@@ -1,0 +1,128 @@
+// The main window hosting real games on loopback: the local player plays through the board's
+// own handlers against bots, and the host's actions answer with the right boxes.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QTcpServer>
+
+#include <memory>
+
+#include "UiTestSupport.h"
+#include "game/ScrivBots.h"
+#include "game/ScrivServer.h"
+#include "room/Halvo7Global.h"
+#include "ui/IntroPage.h"
+#include "ui/ScorePage.h"
+
+namespace {
+
+class MainWindowGame : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        form.reset();
+        ReleaseBotPool();
+        ReleaseRoomHosts();
+    }
+
+    // A hosting window on a free port, shown and joined.
+    void OpenHost(const char* name = "Tester")
+    {
+        form = std::make_unique<TScrivMainForm>(TestWindowOptions(true, 0, name),
+                                                std::make_unique<TScriptedDialogs>(boxes));
+        form->show();
+        ASSERT_NE(form->Client(), nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return form->Client()->Me != nullptr; }));
+    }
+
+    TScriptedDialogs::TLog boxes;
+    std::unique_ptr<TScrivMainForm> form;
+};
+
+TEST_F(MainWindowGame, hostPlaysAWholeGameAgainstTwoBots)
+{
+    OpenHost();
+    EXPECT_EQ(form->CurrentPageName(), QStringLiteral("Intro"));
+    EXPECT_TRUE(form->IntroPage()->StartButton()->isVisibleTo(form.get()));
+    EXPECT_EQ(form->StartAction()->text(), QStringLiteral("&Start Game"));
+
+    boxes.Answer = TDialogAnswer::Yes; // yes, two bots please
+    form->IntroStartButtonClick();
+    ASSERT_EQ(boxes.Questions.size(), 1);
+    EXPECT_TRUE(
+        boxes.Questions[0].startsWith(QStringLiteral("You don't have to play Scrivel alone!")));
+    EXPECT_EQ(form->Server()->PlayingCount(), 3);
+    form->UpdateActions();
+    EXPECT_EQ(form->StartAction()->text(), QStringLiteral("Re&start Game"));
+    EXPECT_TRUE(form->EndAction()->isEnabled());
+
+    std::map<int, QString> wrongPrompts;
+    PlayUntilGameOver(*form, &wrongPrompts);
+    EXPECT_TRUE(wrongPrompts.empty()) << "state " << wrongPrompts.begin()->first << ": "
+                                      << wrongPrompts.begin()->second.toStdString();
+    EXPECT_EQ(form->CurrentPageName(), QStringLiteral("Score"));
+    EXPECT_TRUE(form->Client()->Grid.IsFull());
+
+    TScorePage& score = *form->ScorePage();
+    ASSERT_TRUE(WaitUntil([&] { return score.IsSlotShown(0); }));
+    for (int slot = 0; slot < 6; ++slot)
+        EXPECT_EQ(score.IsSlotShown(slot), slot < 3) << "slot " << slot + 1;
+    bool sawTester = false;
+    for (int slot = 0; slot < 3; ++slot) {
+        sawTester |= score.NameLabel(slot)->text() == QStringLiteral("Tester");
+        EXPECT_TRUE(score.ScoreList(slot)->currentText().endsWith(QStringLiteral(" points")));
+    }
+    EXPECT_TRUE(sawTester);
+    EXPECT_TRUE(score.StartButton()->isVisibleTo(form.get()));
+    EXPECT_TRUE(boxes.Messages.empty()) << boxes.Messages.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(MainWindowGame, hostActionsRefuseWithTheirMessages)
+{
+    OpenHost();
+    // A host alone who declines the bots plays alone, and his prompts do not flash.
+    boxes.Answer = TDialogAnswer::No;
+    form->StartNewGame();
+    ASSERT_TRUE(WaitUntil([&] { return form->Client()->ClientDisplayState == stChooseForbidden; }));
+    EXPECT_FALSE(form->Board()->Prompt()->IsFlashing());
+
+    form->IntroStartButtonClick();
+    form->AddBotPlayer();
+    EXPECT_EQ(boxes.Messages,
+              (QStringList{QStringLiteral("Cannot start game right now."),
+                           QStringLiteral("Bot Player cannot be added while a game is running.")}));
+
+    // Restart from the menu ends the running game first, without the refusal.
+    boxes.Messages.clear();
+    form->StartNewGame();
+    EXPECT_TRUE(boxes.Messages.empty());
+    form->EndAction()->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return form->CurrentPageName() == QStringLiteral("Intro"); }));
+
+    for (int i = 0; i < 5; ++i)
+        form->AddBotPlayer();
+    ASSERT_TRUE(WaitUntil([&] { return form->Server()->PlayingCount() == 6; }));
+    form->AddBotPlayer();
+    EXPECT_EQ(boxes.Messages, QStringList{QStringLiteral("Cannot add any more Bot Players.")});
+}
+
+TEST_F(MainWindowGame, portInUseIsReportedAndNothingIsHosted)
+{
+    QTcpServer holder;
+    ASSERT_TRUE(holder.listen(QHostAddress::Any, 0));
+    form = std::make_unique<TScrivMainForm>(TestWindowOptions(true, holder.serverPort(), "Tester"),
+                                            std::make_unique<TScriptedDialogs>(boxes));
+    form->show();
+    ASSERT_TRUE(WaitUntil([&] { return !boxes.Messages.empty(); }));
+    EXPECT_TRUE(boxes.Messages[0].contains(QString::number(holder.serverPort())));
+    EXPECT_TRUE(boxes.Messages[0].contains(QStringLiteral("already in use")));
+    EXPECT_EQ(form->Client(), nullptr) << "the local player must not join whatever holds the port";
+    EXPECT_FALSE(form->HasServerObject());
+    EXPECT_FALSE(form->IntroPage()->StartButton()->isVisibleTo(form.get()));
+    form->AddBotPlayer();
+    EXPECT_EQ(boxes.Messages.last(), QStringLiteral("Only the Host Player can add Bot Players."));
+}
+
+} // namespace
