@@ -50,7 +50,7 @@ void ApplyDialogFont(QWidget* Dialog, bool LargeFont, const QColor& TextColour)
     }
 }
 
-int DesignToScreen(int Value, int DesignPixelsPerInch)
+int ScaledDesignValue(int Value, int DesignPixelsPerInch)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double ppi = screen ? screen->logicalDotsPerInch() : 96.0;

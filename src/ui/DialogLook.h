@@ -21,4 +21,4 @@ void ApplyDialogFont(QWidget* Dialog, bool LargeFont, const QColor& TextColour =
 
 // A design value at DesignPixelsPerInch in screen pixels (the primary screen's logical
 // pixels per inch), rounded to the nearest integer.
-int DesignToScreen(int Value, int DesignPixelsPerInch);
+int ScaledDesignValue(int Value, int DesignPixelsPerInch);

@@ -17,10 +17,11 @@ TPhrasePanel::TPhrasePanel(QWidget* Parent) : QWidget(Parent)
         button->setText(QString::number(n));
         button->setAutoRaise(false);
         button->setFocusPolicy(Qt::NoFocus);
+        button->setAccessibleName(QStringLiteral("Phrase %1").arg(n));
         connect(button, &QToolButton::clicked, this, [this, n] { emit PhraseClicked(n); });
         buttons_[static_cast<size_t>(n - 1)] = button;
     }
-    setMinimumHeight(DesignToScreen(kTops[kPhraseCount], 120));
+    setMinimumHeight(ScaledDesignValue(kTops[kPhraseCount], 120));
 }
 
 void TPhrasePanel::SetPhrases(const std::array<std::string, kPhraseCount>& Phrases)
@@ -35,8 +36,8 @@ void TPhrasePanel::resizeEvent(QResizeEvent* Event)
     QWidget::resizeEvent(Event);
     // Design tops at 120 pixels per inch; the buttons fill the panel's width.
     for (int i = 0; i < kPhraseCount; ++i) {
-        const int top = DesignToScreen(kTops[i], 120);
-        const int bottom = DesignToScreen(kTops[i + 1], 120);
+        const int top = ScaledDesignValue(kTops[i], 120);
+        const int bottom = ScaledDesignValue(kTops[i + 1], 120);
         buttons_[static_cast<size_t>(i)]->setGeometry(0, top, width(), bottom - top);
     }
 }

@@ -10,7 +10,7 @@
 namespace {
 int Px(int Value)
 {
-    return DesignToScreen(Value, 120);
+    return ScaledDesignValue(Value, 120);
 }
 } // namespace
 

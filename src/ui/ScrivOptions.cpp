@@ -11,7 +11,7 @@
 namespace {
 int Px(int Value)
 {
-    return DesignToScreen(Value, 96);
+    return ScaledDesignValue(Value, 96);
 }
 } // namespace
 

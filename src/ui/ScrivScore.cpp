@@ -24,7 +24,7 @@ QString OneDecimal(double Value, const QLocale& Locale)
 
 int Px(int Value)
 {
-    return DesignToScreen(Value, 96);
+    return ScaledDesignValue(Value, 96);
 }
 
 } // namespace
