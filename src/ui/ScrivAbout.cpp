@@ -1,5 +1,7 @@
 #include "ui/ScrivAbout.h"
 
+#include <algorithm>
+
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -23,8 +25,9 @@ void PaintAboutBackground(QPainter& Painter, const QRect& Area, const QPixmap& B
         Painter.drawPixmap(0, 0, Background);
         return;
     }
-    const int w = Background.width();
-    const int h = Background.height();
+    // Sizes in device-independent pixels (a double-size picture carries ratio 2).
+    const int w = std::max(1, static_cast<int>(Background.deviceIndependentSize().width()));
+    const int h = std::max(1, static_cast<int>(Background.deviceIndependentSize().height()));
     for (int r = 0; r <= Area.height() / h; ++r)
         for (int c = 0; c <= Area.width() / w; ++c)
             Painter.drawPixmap(c * w, r * h, Background);
