@@ -9,9 +9,11 @@ font=/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf
 if [ ! -f "$font" ]; then
     apt-get install -y fonts-comic-neue
 fi
+command -v pkg-config >/dev/null || apt-get install -y pkg-config
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 g++ -std=c++20 -O1 -fPIC -Wall -Wextra -o "$out/make_skin" "$root/tools/skin/make_skin.cpp" \
+    "$root/tools/skin/Icon.cpp" \
     $(pkg-config --cflags --libs Qt6Gui)
 QT_QPA_PLATFORM=offscreen "$out/make_skin" "$font" "$root"
 echo "Skin written to $root/resources/data and $root/resources/icons"

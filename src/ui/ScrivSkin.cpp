@@ -1,6 +1,7 @@
 #include "ui/ScrivSkin.h"
 
 #include "ui/LetterPainting.h"
+#include "util/DataPaths.h"
 #include "util/IniFile.h"
 
 #include <QDir>
@@ -231,6 +232,11 @@ bool TScrivSkin::LoadSkin(const std::string& directory, qreal devicePixelRatio)
     return true;
 }
 
+bool TScrivSkin::LoadSkin()
+{
+    return LoadSkin(ProgramDataDirectory());
+}
+
 void TScrivSkin::LoadBuiltInSkin(qreal devicePixelRatio)
 {
     Clear();
@@ -448,13 +454,10 @@ void TScrivSkin::PaintBackground(QPainter& painter, const QRect& clientArea) con
         painter.drawPixmap(clientArea.topLeft(), background_);
         return;
     }
-    const QSize size = background_.deviceIndependentSize().toSize();
-    if (size.isEmpty())
+    if (background_.deviceIndependentSize().isEmpty())
         return;
-    for (int r = 0; r <= clientArea.height() / size.height(); ++r)
-        for (int c = 0; c <= clientArea.width() / size.width(); ++c)
-            painter.drawPixmap(clientArea.topLeft() + QPoint(c * size.width(), r * size.height()),
-                               background_);
+    // copies at (c * w, r * h) from the area's top-left until the whole area is covered
+    painter.drawTiledPixmap(clientArea, background_);
 }
 
 bool TScrivSkin::ParseColourText(const std::string& text, TColour& value)

@@ -114,6 +114,9 @@ public:
     // ratio; 1.5 or more picks the double-size pictures. Returns false when the skin file was
     // missing and the built-in skin was used.
     bool LoadSkin(const std::string& directory, qreal devicePixelRatio = 0);
+    // The same for the program's data folder (ProgramDataDirectory()) at the application's
+    // device pixel ratio.
+    bool LoadSkin();
     // Loads the built-in skin only.
     void LoadBuiltInSkin(qreal devicePixelRatio = 0);
     // What LoadSkin reported as missing (one line each), for tests and diagnostics.

@@ -226,6 +226,29 @@ TEST(SkinBackground, TiledCoversTheAreaUntiledIsDrawnOnce)
     }
 }
 
+TEST(SkinBackground, DoubleSizeTilesRepeatAtTheirLogicalSize)
+{
+    TSkinFolder folder;
+    folder.Picture(Filled(10, 10, qRgb(1, 1, 1)), "Back.bmp");
+    QImage large = Filled(20, 20, qRgb(0, 160, 0));
+    QPainter(&large).fillRect(0, 0, 10, 10, QColor(200, 0, 0));
+    folder.Picture(large, "Back@2x.bmp");
+    folder.SkinFile("[Background]\nImage=Back.bmp\n");
+    TScrivSkin skin;
+    ASSERT_TRUE(skin.LoadSkin(folder.Path(), 2));
+    QImage window(70, 50, QImage::Format_RGB32); // 35 x 25 at ratio 2
+    window.setDevicePixelRatio(2);
+    window.fill(Qt::black);
+    QPainter painter(&window);
+    skin.PaintBackground(painter, QRect(0, 0, 35, 25));
+    painter.end();
+    // tiles of 10 x 10: the red quarter of the second tile starts at x = 10 (20 physical)
+    EXPECT_EQ(window.pixel(22, 2), qRgb(200, 0, 0));
+    EXPECT_EQ(window.pixel(12, 2), qRgb(0, 160, 0));
+    EXPECT_EQ(window.pixel(69, 49), qRgb(200, 0, 0)); // the last tile, cut off at 35 x 25
+    EXPECT_EQ(window.pixel(59, 49), qRgb(0, 160, 0));
+}
+
 TEST(SkinColours, ApplySkinColorsColoursEachKindOfControl)
 {
     TSkinFolder folder;
@@ -257,6 +280,19 @@ TEST(SkinColours, ApplySkinColorsColoursEachKindOfControl)
     EXPECT_EQ(edit->palette().color(QPalette::Text), QColor(0x80, 0x80, 0x80));
     EXPECT_EQ(own->palette().color(QPalette::Button), ownFace);
     EXPECT_TRUE(own->styleSheet().isEmpty());
+}
+
+TEST(SkinResources, SoundsAreEmbeddedAsShortWaveFiles)
+{
+    for (const char* name : {":/sounds/PenCircle.wav", ":/sounds/PenScratch.wav"}) {
+        QFile file(QString::fromLatin1(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        const QByteArray data = file.readAll();
+        ASSERT_GT(data.size(), 44) << name;
+        EXPECT_EQ(data.left(4), QByteArrayLiteral("RIFF")) << name;
+        EXPECT_EQ(data.mid(8, 8), QByteArrayLiteral("WAVEfmt ")) << name;
+        EXPECT_LT(data.size(), 200 * 1024) << name;
+    }
 }
 
 TEST(ScreenScale, SkinAndDesignValuesRoundHalvesToEven)

@@ -7,6 +7,8 @@
 // scrivel.png. Everything is drawn from fixed numbers (no clock, no random seed from outside),
 // so running it again gives the same files. Pictures that the program keys by a corner pixel
 // are drawn over the paper colour they are shown on, so anti-aliased edges blend into the page.
+#include "Drawing.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
@@ -22,94 +24,7 @@
 
 namespace {
 
-const QColor Paper(0xF4, 0xEC, 0xD5);     // page colour and key colour of keyed pictures
-const QColor ListPaper(0xFF, 0xFC, 0xF2); // list and chat background
-const QColor Ink(0x1F, 0x3C, 0x8C);       // circles, titles
-const QColor InkLight(0x3A, 0x62, 0xB5);  // vertical circles
-const QColor LetterInk(0x1B, 0x21, 0x3D); // letters
-const QColor RedInk(0xB8, 0x32, 0x2A);    // the Forbidden circle and marker
-const QColor Pencil(0x9A, 0x92, 0x7F);    // grid lines
-const QColor Sepia(0x8A, 0x7B, 0x5C);     // borders
-const QColor Marker(0xF5, 0xDD, 0x88);    // highlighter wash
-const QColor MarkerDeep(0xEC, 0xCB, 0x62);
-const QColor Note(0xFF, 0xF6, 0xCC); // sticky-note buttons
-
-QString Root;
-QString FontFamily;
-
-// A deterministic value in [-1, 1] for (seed, i).
-double Noise(uint32_t seed, uint32_t i)
-{
-    uint32_t x = seed * 747796405u + i * 2891336453u + 12345u;
-    x ^= x >> 16;
-    x *= 0x7feb352du;
-    x ^= x >> 15;
-    x *= 0x846ca68bu;
-    x ^= x >> 16;
-    return (x & 0xFFFFFF) / double(0x7FFFFF) - 1.0;
-}
-
-QImage Canvas(int w, int h, int scale, const QColor& fill)
-{
-    QImage image(w * scale, h * scale, fill.alpha() == 255 ? QImage::Format_RGB32
-                                                           : QImage::Format_ARGB32_Premultiplied);
-    image.fill(fill);
-    return image;
-}
-
-void Begin(QPainter& p, QImage& image, int scale)
-{
-    p.begin(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(scale, scale);
-}
-
-QPen InkPen(const QColor& c, double width)
-{
-    return QPen(c, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-}
-
-// A pencil line from A to B that wobbles a little; the ends stay put.
-QPainterPath HandLine(QPointF a, QPointF b, uint32_t seed, double amplitude)
-{
-    QPainterPath path(a);
-    const QPointF d = b - a;
-    const double length = std::hypot(d.x(), d.y());
-    const QPointF normal(-d.y() / length, d.x() / length);
-    const int steps = std::max(2, int(length / 6));
-    const double p1 = Noise(seed, 1) * 3.14, p2 = Noise(seed, 2) * 3.14;
-    for (int i = 1; i <= steps; ++i) {
-        const double t = double(i) / steps;
-        const double w = std::sin(t * M_PI) *
-                         (0.7 * std::sin(t * 2 * M_PI + p1) + 0.3 * std::sin(t * 5 * M_PI + p2));
-        path.lineTo(a + d * t + normal * (w * amplitude));
-    }
-    return path;
-}
-
-// A rounded box drawn in one stroke whose sides bow a little.
-QPainterPath HandBox(const QRectF& box, double radius, uint32_t seed)
-{
-    QPainterPath straight;
-    straight.addRoundedRect(box, radius, radius);
-    QPainterPath path;
-    const double length = straight.length();
-    const int steps = int(length / 2);
-    const double p1 = Noise(seed, 1) * 3.14, p2 = Noise(seed, 2) * 3.14;
-    for (int i = 0; i <= steps + 4; ++i) { // a few steps past the start: the pen overshoots
-        const double t = std::fmod(double(i) / steps, 1.0);
-        const QPointF at = straight.pointAtPercent(t);
-        const double angle = straight.angleAtPercent(t) * M_PI / 180;
-        const QPointF normal(std::sin(angle), std::cos(angle));
-        const double w = 0.6 * std::sin(t * 4 * M_PI + p1) + 0.3 * std::sin(t * 11 * M_PI + p2) +
-                         (i > steps ? 0.25 * (i - steps) : 0.0);
-        if (i == 0)
-            path.moveTo(at + normal * w);
-        else
-            path.lineTo(at + normal * w);
-    }
-    return path;
-}
+using namespace skin;
 
 void Save(const QImage& image, const QString& name, int scale)
 {
@@ -206,8 +121,8 @@ QImage MarkerPicture(int scale)
 QImage CircleStrip(int size, int scale, bool vertical, double width, const QColor& colour,
                    uint32_t seed)
 {
-    QImage image = vertical ? Canvas(size, 3 * size, scale, Paper)
-                            : Canvas(3 * size, size, scale, Paper);
+    QImage image =
+        vertical ? Canvas(size, 3 * size, scale, Paper) : Canvas(3 * size, size, scale, Paper);
     QPainter p;
     Begin(p, image, scale);
     p.scale(size / 42.0, size / 42.0);
@@ -286,25 +201,6 @@ QImage SelectedPicture(int scale)
     p.setBrush(Marker);
     p.drawRoundedRect(QRectF(1.5, 1.5, 39, 39), 5, 5);
     return image;
-}
-
-// A loop drawn in one stroke that overshoots where it started.
-QPainterPath Loop(QPointF centre, double radius, uint32_t seed, double sweep = 385)
-{
-    QPainterPath path;
-    const int steps = 120;
-    const double start = -70 + Noise(seed, 1) * 10;
-    for (int i = 0; i <= steps; ++i) {
-        const double t = double(i) / steps;
-        const double a = (start + sweep * t) * M_PI / 180;
-        const double r = radius * (1 + 0.035 * std::sin(3 * a + Noise(seed, 2))) - 1.2 * t;
-        const QPointF pt = centre + QPointF(std::cos(a) * r * 1.02, std::sin(a) * r);
-        if (i == 0)
-            path.moveTo(pt);
-        else
-            path.lineTo(pt);
-    }
-    return path;
 }
 
 QImage ForbiddenPicture(int scale, bool accept)
@@ -413,8 +309,9 @@ QImage BackgroundPicture(int scale)
                                   1.1 * std::sin(2 * M_PI * (2 * u + 3 * v) + 0.4);
             const double grain = 2.6 * Noise(uint32_t(x + n * y), 77);
             const int d = int(std::lround(blotch + grain));
-            line[x] = qRgb(std::clamp(Paper.red() + d, 0, 255), std::clamp(Paper.green() + d, 0, 255),
-                           std::clamp(Paper.blue() + d - 1, 0, 255));
+            line[x] =
+                qRgb(std::clamp(Paper.red() + d, 0, 255), std::clamp(Paper.green() + d, 0, 255),
+                     std::clamp(Paper.blue() + d - 1, 0, 255));
         }
     }
     // a few paper fibres, wrapped so the tile stays seamless
@@ -465,7 +362,8 @@ QImage ListIcon(int scale, int kind)
 // --- the skin file -------------------------------------------------------------------------
 
 // Positions are at 96 pixels per inch and fit the window's Intro, Game and Score pages.
-const char* const SkinFile = R"(; Scrivel skin: pen and paper. Pictures are relative to this folder; a picture
+const char* const SkinFile =
+    R"(; Scrivel skin: pen and paper. Pictures are relative to this folder; a picture
 ; "Name.ext" has a double-size copy "Name@2x.ext" for screens of device pixel ratio 1.5 or more.
 [Background]
 Image=Skin/Background.png
@@ -562,109 +460,6 @@ void WriteSkinFile()
         file.write(QByteArray(SkinFile));
 }
 
-// --- the icon ------------------------------------------------------------------------------
-
-// The icon on a 512-unit design: a sheet of paper, a pencil grid, an ink loop around an "S".
-struct TIconParts {
-    QRectF Sheet{24, 24, 464, 464};
-    double Radius = 72;
-    QPainterPath Letter;
-    QPainterPath Loop;
-    std::vector<QLineF> Grid;
-};
-
-TIconParts IconParts()
-{
-    TIconParts parts;
-    QFont font(FontFamily);
-    font.setBold(true);
-    font.setPixelSize(100);
-    QPainterPath s;
-    s.addText(0, 0, font, QStringLiteral("S"));
-    const double k = 300 / s.boundingRect().height();
-    s = QTransform::fromScale(k, k).map(s);
-    parts.Letter = s.translated(QPointF(256, 262) - s.boundingRect().center());
-    parts.Loop = Loop(QPointF(256, 258), 178, 3);
-    for (double at : {180.0, 332.0}) {
-        parts.Grid.emplace_back(at, 60, at, 452);
-        parts.Grid.emplace_back(60, at, 452, at);
-    }
-    return parts;
-}
-
-QImage IconPicture(int size)
-{
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 512.0, size / 512.0);
-    const TIconParts parts = IconParts();
-    const double line = std::max(1.0, 512.0 / size); // at least a device pixel
-    p.setPen(QPen(Sepia, std::max(6.0, line * 1.2)));
-    p.setBrush(Paper);
-    p.drawRoundedRect(parts.Sheet, parts.Radius, parts.Radius);
-    if (size >= 32) {
-        p.setPen(QPen(Pencil, std::max(5.0, line)));
-        for (const QLineF& l : parts.Grid)
-            p.drawLine(l);
-    }
-    p.setPen(InkPen(Ink, std::max(22.0, line * 1.6)));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(parts.Loop);
-    p.fillPath(parts.Letter, LetterInk);
-    return image;
-}
-
-QString SvgPath(const QPainterPath& path)
-{
-    QString d;
-    QTextStream out(&d);
-    out.setRealNumberPrecision(5);
-    for (int i = 0; i < path.elementCount(); ++i) {
-        const QPainterPath::Element e = path.elementAt(i);
-        if (e.isMoveTo())
-            out << "M" << e.x << ' ' << e.y << ' ';
-        else if (e.isLineTo())
-            out << "L" << e.x << ' ' << e.y << ' ';
-        else if (e.isCurveTo()) {
-            const auto c2 = path.elementAt(i + 1), end = path.elementAt(i + 2);
-            out << "C" << e.x << ' ' << e.y << ' ' << c2.x << ' ' << c2.y << ' ' << end.x << ' '
-                << end.y << ' ';
-            i += 2;
-        }
-    }
-    return d.trimmed();
-}
-
-void WriteIcons()
-{
-    const TIconParts parts = IconParts();
-    QString svg;
-    QTextStream out(&svg);
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"512\" height=\"512\" "
-           "viewBox=\"0 0 512 512\">\n"
-        << "  <rect x=\"24\" y=\"24\" width=\"464\" height=\"464\" rx=\"72\" ry=\"72\" "
-           "fill=\"" << Paper.name() << "\" stroke=\"" << Sepia.name() << "\" stroke-width=\"6\"/>\n";
-    for (const QLineF& l : parts.Grid)
-        out << "  <line x1=\"" << l.x1() << "\" y1=\"" << l.y1() << "\" x2=\"" << l.x2()
-            << "\" y2=\"" << l.y2() << "\" stroke=\"" << Pencil.name() << "\" stroke-width=\"5\"/>\n";
-    out << "  <path d=\"" << SvgPath(parts.Loop) << "\" fill=\"none\" stroke=\"" << Ink.name()
-        << "\" stroke-width=\"22\" stroke-linecap=\"round\" stroke-linejoin=\"round\"/>\n"
-        << "  <path d=\"" << SvgPath(parts.Letter) << "\" fill=\"" << LetterInk.name()
-        << "\"/>\n</svg>\n";
-    QFile file(Root + QStringLiteral("/resources/icons/scrivel.svg"));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(svg.toUtf8());
-    for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
-        const QString folder =
-            Root + QStringLiteral("/resources/icons/hicolor/%1x%1/apps").arg(size);
-        QDir().mkpath(folder);
-        IconPicture(size).save(folder + QStringLiteral("/scrivel.png"));
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -700,14 +495,14 @@ int main(int argc, char** argv)
          [](int s) { return NoteButton(98, 58, s, QStringLiteral("Done"), TFace::Plain, true); });
     Both(QStringLiteral("DoneUp.png"),
          [](int s) { return NoteButton(98, 58, s, QStringLiteral("Done"), TFace::Hover, true); });
-    Both(QStringLiteral("DoneDown.png"), [](int s) {
-        return NoteButton(98, 58, s, QStringLiteral("Done"), TFace::Pressed, true);
-    });
+    Both(QStringLiteral("DoneDown.png"),
+         [](int s) { return NoteButton(98, 58, s, QStringLiteral("Done"), TFace::Pressed, true); });
     Both(QStringLiteral("Letters.bmp"), [](int s) { return LetterStrip(40, s, TFace::Plain); });
     Both(QStringLiteral("LettersUp.bmp"), [](int s) { return LetterStrip(40, s, TFace::Hover); });
     Both(QStringLiteral("LettersDown.bmp"),
          [](int s) { return LetterStrip(40, s, TFace::Pressed); });
-    Both(QStringLiteral("LettersSmall.bmp"), [](int s) { return LetterStrip(20, s, TFace::Plain); });
+    Both(QStringLiteral("LettersSmall.bmp"),
+         [](int s) { return LetterStrip(20, s, TFace::Plain); });
     Both(QStringLiteral("Marker.bmp"), MarkerPicture);
     Both(QStringLiteral("Forbidden.bmp"), [](int s) { return ForbiddenPicture(s, false); });
     Both(QStringLiteral("ForbiddenAccept.bmp"), [](int s) { return ForbiddenPicture(s, true); });
@@ -725,7 +520,7 @@ int main(int argc, char** argv)
     Both(QStringLiteral("IconGrid.bmp"), [](int s) { return ListIcon(s, 0); });
     Both(QStringLiteral("IconGridPlaced.bmp"), [](int s) { return ListIcon(s, 1); });
     Both(QStringLiteral("IconJustWatching.bmp"), [](int s) { return ListIcon(s, 2); });
-    WriteIcons();
+    skin::WriteIcons();
     WriteSkinFile();
     return 0;
 }
