@@ -13,7 +13,7 @@ cd "$top"
 
 packages=(build-essential cmake ninja-build g++ clang libclang-rt-14-dev ccache
           qt6-base-dev qt6-multimedia-dev zlib1g-dev libsimpleini-dev
-          libgtest-dev libgmock-dev googletest libbenchmark-dev)
+          libgtest-dev libgmock-dev googletest libbenchmark-dev fonts-dejavu-core)
 
 missing=()
 for p in "${packages[@]}"; do

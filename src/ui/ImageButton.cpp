@@ -87,13 +87,14 @@ void TImageButton::paintEvent(QPaintEvent*)
     if (!face.isNull()) {
         const QSize size = face.deviceIndependentSize().toSize();
         const QPoint origin((width() - size.width()) / 2, (height() - size.height()) / 2);
+        // Disabled letters are drawn faint, so the enabled ones stand out; a marked button
+        // keeps its face at full strength under the marker.
+        if (!isEnabled() && overlay_.isNull())
+            painter.setOpacity(0.3);
         painter.drawPixmap(origin, face);
+        painter.setOpacity(1);
         if (!overlay_.isNull())
             painter.drawPixmap(origin, overlay_);
-        if (!isEnabled() && overlay_.isNull()) {
-            // Disabled letters are dimmed, so the enabled ones stand out.
-            painter.fillRect(QRect(origin, size), QColor(255, 255, 255, 110));
-        }
     } else {
         painter.setPen(palette().color(QPalette::ButtonText));
         painter.fillRect(rect(), palette().color(isDown() ? QPalette::Mid : QPalette::Button));

@@ -1,6 +1,6 @@
 #include "ui/PhrasePanel.h"
 
-#include <QToolButton>
+#include "ui/ImageButton.h"
 
 #include "ui/DialogLook.h"
 
@@ -12,13 +12,13 @@ constexpr int kTops[kPhraseCount + 1] = {0, 25, 49, 74, 98, 123, 148, 172, 197, 
 TPhrasePanel::TPhrasePanel(QWidget* Parent) : QWidget(Parent)
 {
     for (int n = 1; n <= kPhraseCount; ++n) {
-        auto* button = new QToolButton(this);
+        // Plain text buttons without the style's inner margins, so "10" fits the narrow column.
+        auto* button = new TImageButton(this);
         button->setObjectName(QStringLiteral("Phrase%1Button").arg(n));
         button->setText(QString::number(n));
-        button->setAutoRaise(false);
         button->setFocusPolicy(Qt::NoFocus);
         button->setAccessibleName(QStringLiteral("Phrase %1").arg(n));
-        connect(button, &QToolButton::clicked, this, [this, n] { emit PhraseClicked(n); });
+        connect(button, &QAbstractButton::clicked, this, [this, n] { emit PhraseClicked(n); });
         buttons_[static_cast<size_t>(n - 1)] = button;
     }
     setMinimumHeight(ScaledDesignValue(kTops[kPhraseCount], 120));

@@ -8,7 +8,8 @@
 
 #include "ui/ScrivSettings.h"
 
-class QToolButton;
+class QAbstractButton;
+class TImageButton;
 
 class TPhrasePanel : public QWidget {
     Q_OBJECT
@@ -17,7 +18,7 @@ public:
 
     // Sets every button's tooltip to its phrase.
     void SetPhrases(const std::array<std::string, kPhraseCount>& Phrases);
-    QToolButton* Button(int N) const { return buttons_.at(static_cast<size_t>(N - 1)); }
+    QAbstractButton* Button(int N) const { return buttons_.at(static_cast<size_t>(N - 1)); }
 
 signals:
     void PhraseClicked(int N);
@@ -26,5 +27,5 @@ protected:
     void resizeEvent(QResizeEvent* Event) override;
 
 private:
-    std::array<QToolButton*, kPhraseCount> buttons_{};
+    std::array<QAbstractButton*, kPhraseCount> buttons_{};
 };

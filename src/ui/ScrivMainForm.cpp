@@ -166,6 +166,7 @@ QWidget* TScrivMainForm::BuildHostControls()
         auto* b = new QToolButton(hostPanel_);
         b->setDefaultAction(action);
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setStyleSheet(QStringLiteral("QToolButton { padding: 0px 1px; }"));
         PlaceAt(b, x, y, w, 30);
         return b;
     };

@@ -27,6 +27,7 @@ class QToolButton;
 class TBackgroundWordCheck;
 class TColouredLineView;
 class TGameSounds;
+class TImageButton;
 class TIntroPage;
 class TLetterBoard;
 class TPhrasePanel;

@@ -12,6 +12,14 @@ QString Title()
     return QStringLiteral("Scrivel");
 }
 
+// The texts carry carriage returns as their line breaks; the boxes break lines at "\n".
+QString Shown(const QString& text)
+{
+    QString shown = text;
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
 TDialogAnswer FromButton(int button)
 {
     if (button == QMessageBox::Yes)
@@ -25,19 +33,19 @@ TDialogAnswer FromButton(int button)
 
 void TWindowDialogs::Message(QWidget* parent, const QString& text)
 {
-    QMessageBox::information(parent, Title(), text);
+    QMessageBox::information(parent, Title(), Shown(text));
 }
 
 TDialogAnswer TWindowDialogs::AskYesNo(QWidget* parent, const QString& text)
 {
     return FromButton(QMessageBox::information(
-        parent, Title(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes));
+        parent, Title(), Shown(text), QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes));
 }
 
 TDialogAnswer TWindowDialogs::Confirm(QWidget* parent, const QString& text)
 {
     return FromButton(QMessageBox::question(
-        parent, Title(), text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+        parent, Title(), Shown(text), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
         QMessageBox::Yes));
 }
 

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QTcpServer>
 
 #include <memory>
@@ -13,6 +14,7 @@
 #include "game/ScrivBots.h"
 #include "game/ScrivServer.h"
 #include "room/Halvo7Global.h"
+#include "ui/ColouredLineView.h"
 #include "ui/IntroPage.h"
 #include "ui/ScorePage.h"
 
@@ -123,6 +125,65 @@ TEST_F(MainWindowGame, portInUseIsReportedAndNothingIsHosted)
     EXPECT_FALSE(form->IntroPage()->StartButton()->isVisibleTo(form.get()));
     form->AddBotPlayer();
     EXPECT_EQ(boxes.Messages.last(), QStringLiteral("Only the Host Player can add Bot Players."));
+}
+
+TEST_F(MainWindowGame, watchBoxAsksDuringAGameAndTheMenuDoesNot)
+{
+    OpenHost();
+    boxes.Answer = TDialogAnswer::No; // no bots: a one-player game
+    form->StartNewGame();
+    TScrivClientObject* c = form->Client();
+    ASSERT_TRUE(WaitUntil([&] { return c->ClientDisplayState == stChooseForbidden; }));
+    boxes.Questions.clear();
+
+    form->WatchBox()->click(); // declined: the box is unchecked again, nothing sent
+    ASSERT_EQ(boxes.Questions.size(), 1);
+    EXPECT_EQ(boxes.Questions[0],
+              QStringLiteral("A game is in progress.\rChange to Just Watching anyway?"));
+    EXPECT_FALSE(form->WatchBox()->isChecked());
+    EXPECT_FALSE(c->Me->IsWatching());
+
+    form->WatchAction()->trigger(); // the menu switches without asking
+    EXPECT_EQ(boxes.Questions.size(), 1);
+    ASSERT_TRUE(WaitUntil([&] { return c->Me->IsWatching(); }));
+    ASSERT_TRUE(WaitUntil([&] { return form->CurrentPageName() == QStringLiteral("Intro"); }));
+    EXPECT_TRUE(form->WatchBox()->isChecked());
+    form->UpdateActions();
+    EXPECT_TRUE(form->WatchAction()->isChecked());
+
+    form->WatchBox()->click(); // watching: back to playing at once
+    EXPECT_EQ(boxes.Questions.size(), 1);
+    ASSERT_TRUE(WaitUntil([&] { return !c->Me->IsWatching(); }));
+}
+
+TEST_F(MainWindowGame, greetsAndChecksWords)
+{
+    OpenHost();
+    bool thanked = false;
+    for (int i = 0; i < form->ChatView()->LineCount(); ++i)
+        thanked |=
+            form->ChatView()->LineText(i) == QStringLiteral("Thank you for playing Scrivel!");
+    EXPECT_TRUE(thanked) << "no lobby link: the three lobby lines are shown";
+
+    struct TCase {
+        const char* typed;
+        bool ok;
+        const char* shown; // "" = no message
+    };
+    const TCase cases[] = {
+        {"crane", true, "'crane' is a valid word."},
+        {"CRANE", true, "'CRANE' is a valid word."},
+        {"xqzv", true, "'xqzv' is not in the dictionary."},
+        {" crane", true, "' crane' is not in the dictionary."},
+        {"crane", false, ""},
+    };
+    for (const TCase& k : cases) {
+        boxes.Messages.clear();
+        boxes.Input = QString::fromLatin1(k.typed);
+        boxes.InputOk = k.ok;
+        form->CheckWord();
+        EXPECT_EQ(boxes.Messages.join(QString()), QString::fromLatin1(k.shown)) << k.typed;
+    }
 }
 
 } // namespace
