@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "UiTestSupport.h"
+#include "game/ScrivBots.h"
 #include "game/ScrivServer.h"
 #include "room/Halvo7ClientForm.h"
 #include "room/Halvo7Global.h"
@@ -177,6 +178,35 @@ TEST(SocialWindow, optionsTakeEffectAtOnceAndSettingsAreSavedOnClose)
     EXPECT_TRUE(saved.Preferences.LargeFont);
     EXPECT_EQ(saved.Preferences.Phrases[1], "Well played");
     EXPECT_TRUE(QFileInfo::exists(files.path() + QStringLiteral("/Solo.INI")));
+    ReleaseRoomHosts();
+}
+
+TEST(SocialWindow, aFinishedGameIsRecordedAndSavedAtOnce)
+{
+    QTemporaryDir files;
+    TScriptedDialogs::TLog boxes;
+    TScrivWindowOptions options = TestWindowOptions(true, 0, "Recorder");
+    options.SettingsDirectory = files.path().toStdString();
+    auto form =
+        std::make_unique<TScrivMainForm>(options, std::make_unique<TScriptedDialogs>(boxes));
+    form->show();
+    ASSERT_TRUE(WaitUntil([&] { return form->Client() && form->Client()->Me; }));
+    boxes.Answer = TDialogAnswer::Yes; // two bots
+    form->IntroStartButtonClick();
+    std::map<int, QString> wrongPrompts;
+    PlayUntilGameOver(*form, &wrongPrompts);
+    ASSERT_TRUE(WaitUntil([&] { return form->Statistics().Own.GamesPlayed == 1; }));
+
+    // On disk before the window closes, with both bots as opponents.
+    TScrivStatistics onDisk;
+    onDisk.Load(StatisticsFileName(files.path().toStdString(), "Recorder"), "Recorder");
+    EXPECT_EQ(onDisk.Own, form->Statistics().Own);
+    ASSERT_EQ(onDisk.Versus.size(), 2u);
+    for (const TScrivPlayerScore& bot : onDisk.Versus)
+        EXPECT_EQ(bot.GamesPlayed, 1) << bot.Name;
+
+    form.reset();
+    ReleaseBotPool();
     ReleaseRoomHosts();
 }
 
