@@ -3,7 +3,9 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 #include "ui/DialogLook.h"
@@ -26,6 +28,25 @@ int Px(int Value)
 {
     return ScaledDesignValue(Value, 96);
 }
+
+// Figures: the cell's background, then the text right-aligned with 2 pixels of margin,
+// vertically centred, on one line.
+class TFigureCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* Painter, const QStyleOptionViewItem& Option,
+               const QModelIndex& Index) const override
+    {
+        const bool selected = Option.state & QStyle::State_Selected;
+        Painter->fillRect(Option.rect,
+                          Option.palette.color(selected ? QPalette::Highlight : QPalette::Base));
+        Painter->setPen(
+            Option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        Painter->drawText(Option.rect.adjusted(2, 0, -2, 0),
+                          Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
+                          Index.data(Qt::DisplayRole).toString());
+    }
+};
 
 } // namespace
 
@@ -98,6 +119,9 @@ TScrivScoreForm::TScrivScoreForm(const TScrivStatistics& Statistics, bool LargeF
     VsScoresStringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     VsScoresStringGrid->verticalHeader()->hide();
     VsScoresStringGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    for (int column = 1; column < 6; ++column)
+        VsScoresStringGrid->setItemDelegateForColumn(column,
+                                                     new TFigureCellDelegate(VsScoresStringGrid));
     FillGrid(Statistics);
 
     auto* done = new QPushButton(QStringLiteral("&Done"), this);

@@ -198,6 +198,7 @@ TEST(StatisticsDialog, FiguresAndOpponentGrid)
     EXPECT_EQ(grid->columnWidth(0),
               metrics.horizontalAdvance(QStringLiteral("XA very long opponent name")));
     EXPECT_EQ(grid->columnWidth(1), metrics.horizontalAdvance(QStringLiteral("XPlayed")));
+    EXPECT_FALSE(form.grab().isNull()); // the figure cells paint through their own delegate
 }
 
 TEST(OptionsDialog, FillsTabOrderAndFocus)
