@@ -37,3 +37,8 @@ void TScrivJoinSession::Close()
     }
     client_.reset();
 }
+
+bool TScrivJoinSession::IsConnected() const
+{
+    return client_ && MainClientForm()->ClientObject == client_.get() && IsJoined();
+}

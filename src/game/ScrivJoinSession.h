@@ -31,12 +31,15 @@ public:
     TScrivJoinSession& operator=(const TScrivJoinSession&) = delete;
 
     // Creates the client and starts joining (the connection completes later, in the event
-    // loop; a refused connection reaches the client as Disconnected).
+    // loop).
     void Start(const TScrivJoinOptions& Options);
     // Leaves (up to 10 s for the disconnect) and frees the client. Safe to call twice.
     void Close();
 
     TScrivClientObject* Client() const { return client_.get(); }
+    // True while the connection to the host is open or opening. A refused connection ends
+    // without the client's Disconnected hook; this tells the window it is gone.
+    bool IsConnected() const;
 
 private:
     IScrivView* view_;

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QPointer>
+#include <QSettings>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -16,8 +17,11 @@ void ShowHelpTopic(QWidget* parent, const QString& helpFolder, int topic)
         viewer->setOpenExternalLinks(true);
         viewer->resize(560, 480);
     }
-    QString page = helpFolder + QStringLiteral("/%1.html").arg(topic);
-    if (!QFileInfo::exists(page))
+    // Topics.INI maps topic numbers to pages; a page name may not leave the help folder.
+    QSettings topics(helpFolder + QStringLiteral("/Topics.INI"), QSettings::IniFormat);
+    const QString named = topics.value(QStringLiteral("Topics/%1").arg(topic)).toString();
+    QString page = helpFolder + QLatin1Char('/') + QFileInfo(named).fileName();
+    if (named.isEmpty() || !QFileInfo::exists(page))
         page = helpFolder + QStringLiteral("/index.html");
     if (QFileInfo::exists(page))
         viewer->setSource(QUrl::fromLocalFile(page));

@@ -1,6 +1,7 @@
 #pragma once
 // The help viewer: a window of its own that shows the help pages (HTML files in the help
-// folder). Topic N is the page "N.html" when there is one, else the contents "index.html".
+// folder). Topic N is the page that "Topics.INI" names under [Topics] N=, else the contents
+// "index.html".
 #include <QString>
 
 class QWidget;

@@ -239,6 +239,11 @@ void TScrivMainForm::ShowLookedAtGrid(const std::string& Name, char Forbidden,
 
 void TScrivMainForm::UpdateActions()
 {
+    // A joining copy whose connection is gone closes, also when the connection never came up.
+    if (join_ && !join_->IsConnected() && !closing_) {
+        closing_ = true;
+        CloseMainWindow();
+    }
     TScrivServerObject* server = Server();
     const bool playing = server && server->GameState == gsPlaying;
     startAction_->setEnabled(server != nullptr);

@@ -102,7 +102,8 @@ TScrivMainForm::TScrivMainForm(const TScrivWindowOptions& options,
 
 TScrivMainForm::~TScrivMainForm()
 {
-    CloseSessions();
+    // The event loop may have ended without a close (a termination signal): shut down here.
+    Shutdown();
 }
 
 void TScrivMainForm::BuildLayout()
@@ -417,21 +418,37 @@ void TScrivMainForm::CloseSessions()
     join_.reset();
 }
 
-void TScrivMainForm::closeEvent(QCloseEvent* event)
+void TScrivMainForm::Shutdown()
 {
-    if (!closed_) {
-        closed_ = true;
-        CloseSessions();
+    if (closed_)
+        return;
+    closed_ = true;
+    CloseSessions();
+    if (shown_) {
         SaveStatistics();
         SaveSettings();
     }
+}
+
+void TScrivMainForm::closeEvent(QCloseEvent* event)
+{
+    Shutdown();
     event->accept();
 }
 
 void TScrivMainForm::CloseMainWindow()
 {
     // Never inside the connection's own notification: close once the event loop is back.
-    QTimer::singleShot(0, this, [this] { close(); });
+    // A copy that never got into the game says why before it goes.
+    closing_ = true;
+    const bool everJoined = joinedOnce_;
+    QTimer::singleShot(0, this, [this, everJoined] {
+        if (!everJoined && !closed_)
+            dialogs_->Message(
+                this, QStringLiteral("Could not join the game at %1.")
+                          .arg(Latin1(options_.Address.empty() ? HostAddress : options_.Address)));
+        close();
+    });
 }
 
 void TScrivMainForm::SwitchFocus()

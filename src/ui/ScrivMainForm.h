@@ -154,6 +154,8 @@ private:
     void ForceWatch();
     void ForceLeave();
     void CloseSessions();
+    // Leaves, stops the server, saves statistics and settings; once.
+    void Shutdown();
     void SwitchFocus();
 
     // Social side (ScrivMainSocial.cpp).
@@ -213,5 +215,7 @@ private:
     bool updatingWatchBox_ = false;
     bool shown_ = false;
     bool closed_ = false;
+    bool closing_ = false;    // a close is on its way
+    bool joinedOnce_ = false; // the local player was in the host's roster at least once
     QString hostingFailure_;
 };

@@ -117,6 +117,8 @@ void TScrivMainForm::ClearPlayerList()
 
 void TScrivMainForm::AddOrUpdatePlayer(const std::string& Name)
 {
+    if (TScrivClientObject* client = Client(); client && client->Me)
+        joinedOnce_ = true;
     playerList_->SetClient(Client());
     playerList_->AddOrUpdatePlayer(Name);
 }

@@ -61,4 +61,16 @@ TEST(JoinWindow, playsAgainstADedicatedHostAndClosesWhenTheHostQuits)
     ReleaseRoomHosts();
 }
 
+TEST(JoinWindow, saysSoAndClosesWhenNoHostAnswers)
+{
+    TScriptedDialogs::TLog boxes;
+    auto form = std::make_unique<TScrivMainForm>(TestWindowOptions(false, FreePort(), "Joiner"),
+                                                 std::make_unique<TScriptedDialogs>(boxes));
+    form->show();
+    ASSERT_TRUE(WaitUntil([&] { return !form->isVisible(); }));
+    EXPECT_EQ(boxes.Messages, QStringList{QStringLiteral("Could not join the game at 127.0.0.1.")});
+    form.reset();
+    ReleaseRoomHosts();
+}
+
 } // namespace
