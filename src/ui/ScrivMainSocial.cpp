@@ -189,6 +189,7 @@ void TScrivMainForm::RecordGameResult(bool Won, int32_t FiveLetterWords, int32_t
 void TScrivMainForm::ShowStatistics()
 {
     TScrivScoreForm form(*statistics_, settings_->Preferences.LargeFont, this);
+    ApplyDialogFont(&form, settings_->Preferences.LargeFont, skin_.Colour(TSkinColour::Text));
     skin_.ApplySkinColors(&form);
     form.exec();
 }
