@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -179,6 +180,45 @@ TEST(SocialWindow, optionsTakeEffectAtOnceAndSettingsAreSavedOnClose)
     EXPECT_EQ(saved.Preferences.Phrases[1], "Well played");
     EXPECT_TRUE(QFileInfo::exists(files.path() + QStringLiteral("/Solo.INI")));
     ReleaseRoomHosts();
+}
+
+TEST(SocialWindow, statisticsAndAboutOpenFromTheMenus)
+{
+    QTemporaryDir files;
+    TScriptedDialogs::TLog boxes;
+    TScrivWindowOptions options = TestWindowOptions(true, 0, "Viewer");
+    options.StartSession = false;
+    options.SettingsDirectory = files.path().toStdString();
+    TScrivMainForm window(options, std::make_unique<TScriptedDialogs>(boxes));
+    window.show();
+    window.Statistics().Own = TScrivPlayerScore{"Viewer", 4, 2, 0, 40, 15};
+
+    QString seen;
+    auto closeWith = [&](const char* button, auto check) {
+        QTimer::singleShot(0, &window, [&, button, check] {
+            QDialog* dialog = window.findChild<QDialog*>();
+            ASSERT_NE(dialog, nullptr);
+            seen = dialog->windowTitle();
+            check(dialog);
+            dialog->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+        });
+    };
+    closeWith("DoneButton", [](QDialog* dialog) {
+        auto* played = dialog->findChild<QLabel*>(QStringLiteral("GamesPlayedLabel"));
+        ASSERT_NE(played, nullptr);
+        EXPECT_EQ(played->text(), QStringLiteral("4"));
+    });
+    MenuAction(window, QStringLiteral("S&tatistics..."))->trigger();
+    EXPECT_EQ(seen, QStringLiteral("Game Statistics"));
+
+    closeWith("OKButton", [](QDialog* dialog) {
+        auto* version = dialog->findChild<QLabel*>(QStringLiteral("ScrivVersionLabel"));
+        ASSERT_NE(version, nullptr);
+        EXPECT_FALSE(version->text().isEmpty());
+    });
+    MenuAction(window, QStringLiteral("&About Scrivel..."))->trigger();
+    EXPECT_EQ(seen, QStringLiteral("About Scrivel"));
+    EXPECT_EQ(window.findChild<QDialog*>(), nullptr) << "each dialog is gone once closed";
 }
 
 TEST(SocialWindow, aFinishedGameIsRecordedAndSavedAtOnce)
