@@ -1,12 +1,8 @@
 #include "ui/BackgroundWordCheck.h"
 
-TBackgroundWordCheck::TBackgroundWordCheck(const std::string& folder)
-{
-    loaded_ = std::async(std::launch::async, [folder] {
-                  return std::shared_ptr<const TDictionaryWordCheck>(
-                      std::make_shared<TDictionaryWordCheck>(folder));
-              }).share();
-}
+#include <utility>
+
+TBackgroundWordCheck::TBackgroundWordCheck(std::string folder) : folder_(std::move(folder)) {}
 
 TBackgroundWordCheck::~TBackgroundWordCheck()
 {
@@ -14,12 +10,28 @@ TBackgroundWordCheck::~TBackgroundWordCheck()
         loaded_.wait();
 }
 
+void TBackgroundWordCheck::Start() const
+{
+    if (loaded_.valid())
+        return;
+    loaded_ = std::async(std::launch::async, [folder = folder_] {
+                  return std::shared_ptr<const TDictionaryWordCheck>(
+                      std::make_shared<TDictionaryWordCheck>(folder));
+              }).share();
+}
+
+const TDictionaryWordCheck& TBackgroundWordCheck::Loaded() const
+{
+    Start();
+    return *loaded_.get();
+}
+
 bool TBackgroundWordCheck::IsValidWord(std::string_view word) const
 {
-    return loaded_.get()->IsValidWord(word);
+    return Loaded().IsValidWord(word);
 }
 
 bool TBackgroundWordCheck::WaitUntilLoaded() const
 {
-    return loaded_.get()->WordCount() > 0;
+    return Loaded().WordCount() > 0;
 }

@@ -1,8 +1,9 @@
 #pragma once
-// TBackgroundWordCheck: the window's word check. The dictionaries are read on a worker thread
-// that starts with the object, so the window shows at once; the first question waits for the
-// load to finish (the load takes about a tenth of a second). After the load the dictionary is
-// only read, so questions from the main thread need no lock.
+// TBackgroundWordCheck: the window's word check. The dictionaries (about 251,000 words) are
+// read on a worker thread, so the window shows at once: Start begins the load (the window
+// calls it just after its first frame), and the first question waits for the load to finish,
+// starting it first if nobody did. After the load the dictionary is only read, so questions
+// from the main thread need no lock.
 #include <future>
 #include <memory>
 #include <string>
@@ -12,14 +13,18 @@
 
 class TBackgroundWordCheck : public IWordCheck {
 public:
-    // Starts loading the dictionaries of Folder.
-    explicit TBackgroundWordCheck(const std::string& folder);
-    ~TBackgroundWordCheck() override; // waits for the load to end
+    explicit TBackgroundWordCheck(std::string folder);
+    ~TBackgroundWordCheck() override; // waits for a running load to end
 
+    // Starts loading the dictionaries of the folder; later calls do nothing.
+    void Start() const;
     bool IsValidWord(std::string_view word) const override;
     // Waits for the load; true when at least one word was loaded.
     bool WaitUntilLoaded() const;
 
 private:
-    std::shared_future<std::shared_ptr<const TDictionaryWordCheck>> loaded_;
+    const TDictionaryWordCheck& Loaded() const;
+
+    std::string folder_;
+    mutable std::shared_future<std::shared_ptr<const TDictionaryWordCheck>> loaded_;
 };

@@ -7,6 +7,7 @@ TPromptPanel::TPromptPanel(QWidget* parent) : QLabel(parent)
     f.setPixelSize(20);
     setFont(f);
     setAlignment(Qt::AlignCenter);
+    setTextFormat(Qt::PlainText); // player names are shown as typed, never as markup
     setAutoFillBackground(true);
     setAccessibleName(QStringLiteral("Prompt"));
     timer_.setInterval(FlashIntervalMs);

@@ -28,6 +28,7 @@ TScorePage::TScorePage(const TScrivSkin& skin, const IWordCheck& words, QWidget*
     for (int i = 0; i < SlotCount; ++i) {
         TSlot& slot = slots_[static_cast<size_t>(i)];
         slot.Name = new QLabel(this);
+        slot.Name->setTextFormat(Qt::PlainText); // names are never markup
         slot.Grid = new QLabel(this);
         slot.Grid->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         slot.Scores = new QComboBox(this);

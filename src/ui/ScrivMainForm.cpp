@@ -88,7 +88,7 @@ TScrivMainForm::TScrivMainForm(const TScrivWindowOptions& options,
     ProductName = "Scrivel";
     skin_.LoadSkin(options_.DataDirectory);
     LoadWordLists();
-    // The dictionary loads in the background; the window does not wait for it.
+    // The dictionary loads in the background once the window shows; nothing waits for it.
     words_ = std::make_unique<TBackgroundWordCheck>(options_.DataDirectory);
     sounds_ = new TGameSounds(this);
     CreateSocialSide();
@@ -345,12 +345,14 @@ void TScrivMainForm::FormShow()
     UpdateActions();
     actionTimer_.start();
     chatEdit_->setFocus();
+    // After the first frame: the load's thread does not compete with it for the processor.
+    QTimer::singleShot(0, this, [this] { words_->Start(); });
 }
 
 void TScrivMainForm::ShowGreeting()
 {
     const TColour colour = clWindowText;
-    const QDate today = QDate::currentDate();
+    const QDate today = options_.Today.isNull() ? QDate::currentDate() : options_.Today;
     if (today.month() == 2 && today.day() == 11) {
         AddChatLine("Scrivel and Orrindel wish Halvo7 a Happy Birthday!", colour);
         AddChatLine("", colour);

@@ -7,6 +7,7 @@
 // Files: ScrivMainForm.cpp (creation, layout, menus, showing and closing), ScrivMainFlow.cpp
 // (the game's page flow and the host's actions), ScrivMainSocial.cpp (chat, log, player list,
 // settings, statistics and the dialogs of the social side).
+#include <QDate>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -55,6 +56,8 @@ struct TScrivWindowOptions {
     std::string SettingsDirectory;
     // Start the session when first shown (tests and benchmarks may show the window alone).
     bool StartSession = true;
+    // The day the greeting is for; a null date is today.
+    QDate Today;
 
     static TScrivWindowOptions FromStartupValues();
 };

@@ -177,6 +177,26 @@ TEST_F(LetterBoardTest, clickAndKeyboardPlayMakeTheSameDrops)
     EXPECT_EQ(client.sent.back(), "QPPL" + Sep + "3" + Sep + "3");
 }
 
+TEST(PromptPanel, flashInvertsThreeTimesAndRestoresAfterSixTicks)
+{
+    TPromptPanel prompt;
+    prompt.SetColours(Qt::white, Qt::black);
+    prompt.StartFlash();
+    std::vector<bool> inverted;
+    for (int tick = 0; tick < 7; ++tick) {
+        prompt.FlashTick();
+        inverted.push_back(prompt.IsInverted());
+    }
+    EXPECT_EQ(inverted, (std::vector<bool>{true, false, true, false, true, false, false}));
+    EXPECT_FALSE(prompt.IsFlashing());
+    EXPECT_EQ(prompt.palette().color(QPalette::Window), QColor(Qt::white));
+    prompt.StartFlash();
+    prompt.FlashTick();
+    EXPECT_EQ(prompt.palette().color(QPalette::Window), QColor(Qt::black));
+    prompt.StopFlash();
+    EXPECT_EQ(prompt.palette().color(QPalette::WindowText), QColor(Qt::black));
+}
+
 TEST(ScoreLines, formatsPointsWordsAndDuplicates)
 {
     TResultRecord r;
@@ -216,7 +236,7 @@ TEST(ScorePage, showsSeatedPlayersOnlyWithWinnersInBold)
     next[1].Name = "Ann";
     next[1].Won = true;
     next[1].Grid.SetCell(1, 1, 'C');
-    next[2].Name = "Bob";
+    next[2].Name = "<b>Bob</b>"; // a name is shown as typed, never as markup
     for (size_t i = 3; i < 6; ++i)
         next[i].IsEmptySeat = true;
     page.HideScoreSlots();
@@ -226,6 +246,7 @@ TEST(ScorePage, showsSeatedPlayersOnlyWithWinnersInBold)
     EXPECT_TRUE(page.NameLabel(1)->font().bold());
     EXPECT_FALSE(page.NameLabel(2)->font().bold());
     EXPECT_EQ(page.ScoreList(2)->count(), 1);
+    EXPECT_EQ(page.NameLabel(2)->textFormat(), Qt::PlainText);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "game/ScrivServer.h"
 #include "room/Halvo7Global.h"
 #include "ui/ColouredLineView.h"
+#include "ui/GameSounds.h"
 #include "ui/IntroPage.h"
 #include "ui/ScorePage.h"
 
@@ -79,6 +80,7 @@ TEST_F(MainWindowGame, hostPlaysAWholeGameAgainstTwoBots)
     EXPECT_TRUE(sawTester);
     EXPECT_TRUE(score.StartButton()->isVisibleTo(form.get()));
     EXPECT_TRUE(boxes.Messages.empty()) << boxes.Messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(form->Sounds()->LastPlayed().isEmpty()) << "the prompts asked for their sounds";
 }
 
 TEST_F(MainWindowGame, hostActionsRefuseWithTheirMessages)
