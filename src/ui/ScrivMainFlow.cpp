@@ -19,9 +19,10 @@
 #include "ui/ImageButton.h"
 #include "ui/IntroPage.h"
 #include "ui/LetterBoard.h"
-#include "ui/PlayerListStandIn.h"
+#include "ui/PlayerListBox.h"
 #include "ui/PromptPanel.h"
 #include "ui/ScorePage.h"
+#include "ui/ScrivChat.h"
 #include "ui/ScrivMainForm.h"
 #include "ui/UiText.h"
 #include "ui/WindowDialogs.h"
@@ -252,9 +253,8 @@ void TScrivMainForm::UpdateActions()
     TScrivClientObject* client = Client();
     watchAction_->setChecked(client && client->Me && client->Me->IsWatching());
     const std::string selected = playerList_->SelectedName();
-    const bool canForce =
-        client && !selected.empty() && server &&
-        QString::compare(Latin1(selected), Latin1(server->HostName), Qt::CaseInsensitive) != 0;
+    const bool canForce = ForceActionsEnabled(client != nullptr, selected, server != nullptr,
+                                              server ? server->HostName : std::string());
     forceWatchAction_->setEnabled(canForce);
     forceLeaveAction_->setEnabled(canForce);
 }

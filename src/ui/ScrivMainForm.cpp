@@ -25,15 +25,19 @@
 #include "room/LobbyLink.h"
 #include "ui/BackgroundPanel.h"
 #include "ui/BackgroundWordCheck.h"
-#include "ui/ColouredLineList.h"
+#include "ui/ColouredLineView.h"
 #include "ui/GameSounds.h"
 #include "ui/ImageButton.h"
 #include "ui/IntroPage.h"
 #include "ui/LetterBoard.h"
-#include "ui/PlayerListStandIn.h"
+#include "ui/PhrasePanel.h"
+#include "ui/PlayerListBox.h"
 #include "ui/PromptPanel.h"
 #include "ui/ScorePage.h"
 #include "ui/ScreenScale.h"
+#include "ui/ScrivChat.h"
+#include "ui/ScrivSettings.h"
+#include "ui/ScrivStatistics.h"
 #include "ui/ScrivSkin.h"
 #include "ui/UiText.h"
 #include "ui/WindowDialogs.h"
@@ -87,11 +91,7 @@ TScrivMainForm::TScrivMainForm(const TScrivWindowOptions& options,
     // The dictionary loads in the background once the window shows; nothing waits for it.
     words_ = std::make_unique<TBackgroundWordCheck>(options_.DataDirectory);
     sounds_ = new TGameSounds(this);
-    // The window's font: a small sans-serif face of 8 points.
-    QFont windowFont = font();
-    windowFont.setStyleHint(QFont::SansSerif);
-    windowFont.setPointSize(8);
-    setFont(windowFont);
+    CreateSocialSide();
     BuildLayout();
     BuildMenus();
     setMinimumSize(ScaleToScreen(628), ScaleToScreen(466));
@@ -145,7 +145,7 @@ QWidget* TScrivMainForm::BuildGamePanel()
 
     auto* logRow = new QHBoxLayout;
     logRow->setContentsMargins(D(59), 0, 0, 0);
-    log_ = new TColouredLineList;
+    log_ = new TColouredLineView(false);
     log_->setObjectName(QStringLiteral("LogScrollBox"));
     log_->setAccessibleName(QStringLiteral("Game log"));
     log_->setFixedWidth(D(395));
@@ -188,20 +188,11 @@ QWidget* TScrivMainForm::BuildHostControls()
 
 QWidget* TScrivMainForm::BuildPhrasePanel()
 {
-    static constexpr int Tops[] = {0, 25, 49, 74, 98, 123, 148, 172, 197, 222, 246};
-    auto* panel = new QWidget;
-    panel->setObjectName(QStringLiteral("PhrasePanel"));
-    panel->setFixedWidth(D(28));
-    for (int i = 0; i < 10; ++i) {
-        // Plain text buttons without the style's inner margins, so "10" fits the narrow panel.
-        auto* b = new TImageButton(panel);
-        b->setText(QString::number(i + 1));
-        b->setAccessibleName(QStringLiteral("Phrase %1").arg(i + 1));
-        PlaceAt(b, 0, Tops[i], 28, Tops[i + 1] - Tops[i]);
-        connect(b, &QAbstractButton::clicked, this, [this, i] { SendPhrase(i); });
-        phraseButtons_[static_cast<size_t>(i)] = b;
-    }
-    return panel;
+    phrasePanel_ = new TPhrasePanel;
+    phrasePanel_->setObjectName(QStringLiteral("PhrasePanel"));
+    phrasePanel_->setFixedWidth(D(28));
+    connect(phrasePanel_, &TPhrasePanel::PhraseClicked, this, [this](int n) { SendPhrase(n - 1); });
+    return phrasePanel_;
 }
 
 QWidget* TScrivMainForm::BuildChatPanel()
@@ -224,11 +215,8 @@ QWidget* TScrivMainForm::BuildChatPanel()
     auto* playersColumn = new QVBoxLayout(players);
     playersColumn->setContentsMargins(0, 0, 0, 0);
     playersColumn->setSpacing(0);
-    playerList_ = new TPlayerListStandIn;
-    playerList_->LookUp = [this](const std::string& name) -> const THalvo7ClientPlayer* {
-        TScrivClientObject* client = Client();
-        return client ? client->FindPlayerByName(name) : nullptr;
-    };
+    playerList_ = new TPlayerListBox;
+    playerList_->setObjectName(QStringLiteral("PlayerListBox"));
     playersColumn->addWidget(playerList_, 1);
     auto* watchRow = new QWidget;
     watchRow->setFixedHeight(D(24) + 2);
@@ -246,7 +234,7 @@ QWidget* TScrivMainForm::BuildChatPanel()
     auto* chatRow = new QHBoxLayout;
     chatRow->setSpacing(0);
     chatRow->addWidget(BuildPhrasePanel());
-    chat_ = new TColouredLineList;
+    chat_ = new TColouredLineView(true);
     chat_->setObjectName(QStringLiteral("ChatScrollBox"));
     chat_->setAccessibleName(QStringLiteral("Chat"));
     chatRow->addWidget(chat_, 1);
@@ -322,6 +310,7 @@ void TScrivMainForm::BuildMenus()
 void TScrivMainForm::ApplySkin()
 {
     skin_.ApplySkinColors(this);
+    ApplySocialSkin();
     intro_->ApplySkin();
     board_->ApplySkin();
     score_->ApplySkin();
@@ -422,6 +411,7 @@ void TScrivMainForm::CloseSessions()
 {
     actionTimer_.stop();
     board_->SetClient(nullptr);
+    playerList_->SetClient(nullptr);
     if (host_)
         host_->Close();
     if (join_)

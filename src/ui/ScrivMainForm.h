@@ -26,18 +26,23 @@ class QSplitter;
 class QStackedWidget;
 class QToolButton;
 class TBackgroundWordCheck;
-class TColouredLineList;
+class TColouredLineView;
 class TGameSounds;
 class TImageButton;
 class TIntroPage;
 class TLetterBoard;
-class TPlayerListStandIn;
+class TPhrasePanel;
+class TPlayerListBox;
 class TScorePage;
 class TScrivClientObject;
 class TScrivHostSession;
 class TScrivJoinSession;
 class TScrivServerObject;
 class TScrivSkin;
+class TScrivChatController;
+class TScrivStatistics;
+struct TScrivSettings;
+struct TOptionsChanges;
 
 // What the window does when shown; the defaults come from the command line.
 struct TScrivWindowOptions {
@@ -47,6 +52,8 @@ struct TScrivWindowOptions {
     int32_t Port = 7772;       // the host's port; a hosting window with 0 takes any free port
     uint32_t CycleMs = 100;    // the hosted server's processing cycle
     std::string DataDirectory; // "" = ProgramDataDirectory()
+    // The folder of the settings and statistics files; "" = SettingsFolder().
+    std::string SettingsDirectory;
     // Start the session when first shown (tests and benchmarks may show the window alone).
     bool StartSession = true;
     // The day the greeting is for; a null date is today.
@@ -114,9 +121,13 @@ public:
     QString CurrentPageName() const;
     QLineEdit* ChatEdit() const { return chatEdit_; }
     QCheckBox* WatchBox() const { return watchBox_; }
-    TPlayerListStandIn* PlayerList() const { return playerList_; }
-    TColouredLineList* ChatView() const { return chat_; }
-    TColouredLineList* LogView() const { return log_; }
+    TPlayerListBox* PlayerList() const { return playerList_; }
+    TColouredLineView* ChatView() const { return chat_; }
+    TColouredLineView* LogView() const { return log_; }
+    TPhrasePanel* PhraseButtons() const { return phrasePanel_; }
+    TScrivSettings& Settings() const { return *settings_; }
+    TScrivStatistics& Statistics() const { return *statistics_; }
+    TScrivChatController& ChatController() const { return *chatController_; }
     TGameSounds* Sounds() const { return sounds_; }
     QAction* StartAction() const { return startAction_; }
     QAction* EndAction() const { return endAction_; }
@@ -160,6 +171,11 @@ private:
     void ShowAbout();
     void SendChatText();
     void SendPhrase(int index);
+    void CreateSocialSide();
+    void ApplySocialSkin();
+    void ApplyOptions(const TOptionsChanges& changes);
+    std::string SettingsDirectory() const;
+    std::string PlayerName() const;
 
     TScrivWindowOptions options_;
     std::unique_ptr<TWindowDialogs> dialogs_;
@@ -173,13 +189,16 @@ private:
     TIntroPage* intro_ = nullptr;
     TLetterBoard* board_ = nullptr;
     TScorePage* score_ = nullptr;
-    TColouredLineList* log_ = nullptr;
-    TColouredLineList* chat_ = nullptr;
-    TPlayerListStandIn* playerList_ = nullptr;
+    TColouredLineView* log_ = nullptr;
+    TColouredLineView* chat_ = nullptr;
+    TPlayerListBox* playerList_ = nullptr;
+    TPhrasePanel* phrasePanel_ = nullptr;
+    std::unique_ptr<TScrivSettings> settings_;
+    std::unique_ptr<TScrivStatistics> statistics_;
+    std::unique_ptr<TScrivChatController> chatController_;
     QCheckBox* watchBox_ = nullptr;
     QWidget* hostPanel_ = nullptr;
     QSplitter* playerSplitter_ = nullptr;
-    std::array<TImageButton*, 10> phraseButtons_{};
     QLineEdit* chatEdit_ = nullptr;
 
     QAction* statisticsAction_ = nullptr;
@@ -202,5 +221,4 @@ private:
     bool closing_ = false;    // a close is on its way
     bool joinedOnce_ = false; // the local player was in the host's roster at least once
     QString hostingFailure_;
-    std::array<QString, 10> phrases_{};
 };

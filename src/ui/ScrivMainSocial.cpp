@@ -1,84 +1,131 @@
 // The main window's social side: chat, log, player list, quick phrases, settings, statistics
-// and the statistics, options and about dialogs. The views here are simple stand-ins; each
-// operation is the one place where its own widget plugs in.
+// and the statistics, options and about dialogs. The widgets and the logic live in files of
+// their own; this file wires them to the window.
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLineEdit>
-#include <QTime>
-#include <QToolButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QStandardPaths>
 
 #include "game/ScrivClient.h"
-#include "ui/ColouredLineList.h"
-#include "ui/PlayerListStandIn.h"
+#include "ui/BackgroundWordCheck.h"
+#include "ui/ColouredLineView.h"
+#include "ui/DialogLook.h"
+#include "ui/GameSounds.h"
+#include "ui/LinkOpener.h"
+#include "ui/PhrasePanel.h"
+#include "ui/PlayerListBox.h"
+#include "ui/ScrivAbout.h"
+#include "ui/ScrivChat.h"
 #include "ui/ScrivMainForm.h"
+#include "ui/ScrivOptions.h"
+#include "ui/ScrivScore.h"
+#include "ui/ScrivSettings.h"
 #include "ui/ScrivSkin.h"
+#include "ui/ScrivStatistics.h"
 #include "ui/UiText.h"
+#include "util/StartupValues.h"
 
-namespace {
+// --- creation ---
 
-QColor ToQColor(TColour colour)
+void TScrivMainForm::CreateSocialSide()
 {
-    return TScrivSkin::ColourValueToQColor(colour);
+    settings_ = std::make_unique<TScrivSettings>();
+    statistics_ = std::make_unique<TScrivStatistics>();
+    chatController_ = std::make_unique<TScrivChatController>(
+        settings_->Preferences,
+        [this](std::string_view word) { return words_->IsValidWord(std::string(word)); }, nullptr);
+    chatController_->OnChatLine = [this](const TChatLine& line) {
+        AddChatLine(line.Text, line.Colour);
+    };
 }
 
-} // namespace
+void TScrivMainForm::ApplySocialSkin()
+{
+    TLineViewColours colours;
+    colours.Background = skin_.Colour(TSkinColour::ListChat);
+    colours.Border = skin_.Colour(TSkinColour::Border);
+    colours.Text = skin_.Colour(TSkinColour::ListChatText);
+    colours.Selection = skin_.Colour(TSkinColour::ListChatTextHighlight);
+    colours.SelectedText = palette().color(QPalette::HighlightedText);
+    chat_->SetColours(colours);
+    log_->SetColours(colours);
+    chat_->SetLinksEnabled(true);
+    connect(
+        chat_, &TColouredLineView::LinkActivated, this,
+        [this](const QString& link) { OpenChatLink(this, link); }, Qt::UniqueConnection);
+    playerList_->SetIcons(skin_.ShownPixmap(TSkinPicture::IconGrid),
+                          skin_.ShownPixmap(TSkinPicture::IconGridPlaced),
+                          skin_.ShownPixmap(TSkinPicture::IconJustWatching));
+    QFont windowFont = font();
+    windowFont.setPointSize(settings_->Preferences.LargeFont ? 10 : 8);
+    setFont(windowFont);
+}
+
+std::string TScrivMainForm::PlayerName() const
+{
+    return options_.PlayerName.empty() ? LocalPlayerName : options_.PlayerName;
+}
+
+std::string TScrivMainForm::SettingsDirectory() const
+{
+    return options_.SettingsDirectory.empty() ? SettingsFolder() : options_.SettingsDirectory;
+}
 
 // --- chat and log ---
 
 void TScrivMainForm::AddChatLine(const std::string& Text, TColour Colour)
 {
-    chat_->AddLine(Latin1(Text), ToQColor(Colour));
+    chat_->AddLine(Latin1(Text), ColourValueToQColor(Colour, chat_->Colours().Text));
 }
 
 void TScrivMainForm::ShowPlayerChat(const std::string& Name, const std::string& Text,
                                     TColour ChatColour, TColour ActionColour)
 {
-    (void)ActionColour;
-    chat_->AddLine(Latin1(Name) + QStringLiteral(": ") + Latin1(Text), ToQColor(ChatColour));
+    if (const auto line =
+            TScrivChatController::PlayerChatLine(Name, Text, ChatColour, ActionColour))
+        AddChatLine(line->Text, line->Colour);
 }
 
 void TScrivMainForm::AddLogLine(const std::string& Text, TColour Colour)
 {
-    QString line = Latin1(Text);
-    line.replace(QStringLiteral("<TIME/>"),
-                 QLocale().toString(QTime::currentTime(), QLocale::ShortFormat));
-    log_->AddLine(line, ToQColor(Colour));
+    log_->AddLine(Latin1(TScrivChatController::LogLineText(Text, CurrentShortTime())),
+                  ColourValueToQColor(Colour, log_->Colours().Text));
 }
 
 void TScrivMainForm::SendChatText()
 {
-    const QString text = chatEdit_->text();
-    TScrivClientObject* client = Client();
-    if (text.isEmpty() || !client)
-        return;
-    client->SendChat(ToLatin1(text), clWindowText, TColour{0xFF0000});
+    chatController_->Client = Client();
+    chatController_->SubmitEntry(ToLatin1(chatEdit_->text()));
     chatEdit_->clear();
 }
 
 void TScrivMainForm::SendPhrase(int index)
 {
-    const QString& phrase = phrases_[static_cast<size_t>(index)];
-    TScrivClientObject* client = Client();
-    if (!phrase.isEmpty() && client)
-        client->SendChat(ToLatin1(phrase), clWindowText, TColour{0xFF0000});
+    chatController_->Client = Client();
+    chatController_->SendPhrase(index + 1);
 }
 
 // --- player list ---
 
 void TScrivMainForm::ClearPlayerList()
 {
-    playerList_->Clear();
+    playerList_->SetClient(Client());
+    playerList_->clear();
 }
 
 void TScrivMainForm::AddOrUpdatePlayer(const std::string& Name)
 {
     if (TScrivClientObject* client = Client(); client && client->Me)
         joinedOnce_ = true;
-    playerList_->AddOrUpdate(Name);
+    playerList_->SetClient(Client());
+    playerList_->AddOrUpdatePlayer(Name);
 }
 
 void TScrivMainForm::RemovePlayer(const std::string& Name)
 {
-    playerList_->Remove(Name);
+    playerList_->RemovePlayer(Name);
 }
 
 void TScrivMainForm::RefreshPlayerList()
@@ -88,23 +135,99 @@ void TScrivMainForm::RefreshPlayerList()
 
 // --- settings and statistics ---
 
-void TScrivMainForm::LoadSettings() {}
+void TScrivMainForm::LoadSettings()
+{
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QSize area = screen ? screen->size() : QSize(1024, 768);
+    const QList<int> sizes = playerSplitter_->sizes();
+    settings_->Placement = InitialPlacement(area.width(), area.height(), width(), height(),
+                                            sizes.isEmpty() ? 0 : sizes.front());
+    const bool existed = ::LoadSettings(SettingsDirectory() + "/Scrivel.INI", *settings_);
+    const TWindowPlacement& p = settings_->Placement;
+    setGeometry(p.Left, p.Top, p.Width, p.Height);
+    if (existed) {
+        const int total = std::max(1, playerSplitter_->height());
+        playerSplitter_->setSizes({p.PlayerListHeight, std::max(1, total - p.PlayerListHeight)});
+        phrasePanel_->SetPhrases(settings_->Preferences.Phrases);
+    }
+    sounds_->Enabled = settings_->Preferences.PlaySounds;
+}
 
-void TScrivMainForm::SaveSettings() {}
+void TScrivMainForm::SaveSettings()
+{
+    TWindowPlacement& p = settings_->Placement;
+    const QRect bounds = geometry();
+    p.Left = bounds.left();
+    p.Top = bounds.top();
+    p.Width = bounds.width();
+    p.Height = bounds.height();
+    const QList<int> sizes = playerSplitter_->sizes();
+    if (!sizes.isEmpty())
+        p.PlayerListHeight = sizes.front();
+    ::SaveSettings(SettingsDirectory() + "/Scrivel.INI", *settings_);
+}
 
-void TScrivMainForm::LoadStatistics() {}
+void TScrivMainForm::LoadStatistics()
+{
+    const std::string name = PlayerName();
+    statistics_->Load(StatisticsFileName(SettingsDirectory(), name), name);
+}
 
-void TScrivMainForm::SaveStatistics() {}
+void TScrivMainForm::SaveStatistics()
+{
+    statistics_->Save();
+}
 
 void TScrivMainForm::RecordGameResult(bool Won, int32_t FiveLetterWords, int32_t Score)
 {
-    (void)Won, (void)FiveLetterWords, (void)Score;
+    if (const TScrivClientObject* client = Client())
+        statistics_->RecordGameResult(*client, Won, FiveLetterWords, Score);
 }
 
 // --- dialogs ---
 
-void TScrivMainForm::ShowStatistics() {}
+void TScrivMainForm::ShowStatistics()
+{
+    TScrivScoreForm form(*statistics_, settings_->Preferences.LargeFont, this);
+    ApplyDialogFont(&form, settings_->Preferences.LargeFont, skin_.Colour(TSkinColour::Text));
+    skin_.ApplySkinColors(&form);
+    form.exec();
+}
 
-void TScrivMainForm::ShowOptions() {}
+void TScrivMainForm::ShowOptions()
+{
+    const TOptionsChanges changes =
+        EditOptions(this, settings_->Preferences, [this](QDialog* dialog) {
+            ApplyDialogFont(dialog, settings_->Preferences.LargeFont,
+                            skin_.Colour(TSkinColour::Text));
+            skin_.ApplySkinColors(dialog);
+        });
+    ApplyOptions(changes);
+}
 
-void TScrivMainForm::ShowAbout() {}
+void TScrivMainForm::ApplyOptions(const TOptionsChanges& changes)
+{
+    if (changes.LargeFont) {
+        QFont windowFont = font();
+        windowFont.setPointSize(settings_->Preferences.LargeFont ? 10 : 8);
+        setFont(windowFont);
+    }
+    if (changes.Phrases)
+        phrasePanel_->SetPhrases(settings_->Preferences.Phrases);
+    sounds_->Enabled = settings_->Preferences.PlaySounds;
+    // The colours and phrases are read from the preferences at the moment of sending.
+}
+
+void TScrivMainForm::ShowAbout()
+{
+    TAboutLook look;
+    if (skin_.HasPicture(TSkinPicture::Logo))
+        look.Logo = skin_.ShownPixmap(TSkinPicture::Logo);
+    look.LogoPosition = skin_.LogoPos();
+    look.Background = QPixmap::fromImage(skin_.Picture(TSkinPicture::Background));
+    look.Tile = skin_.BackgroundTile();
+    TScrivAboutForm about(look, settings_->Preferences.LargeFont, this);
+    ApplyDialogFont(&about, settings_->Preferences.LargeFont, skin_.Colour(TSkinColour::Text));
+    skin_.ApplySkinColors(&about);
+    about.exec();
+}

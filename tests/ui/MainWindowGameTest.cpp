@@ -14,7 +14,7 @@
 #include "game/ScrivBots.h"
 #include "game/ScrivServer.h"
 #include "room/Halvo7Global.h"
-#include "ui/ColouredLineList.h"
+#include "ui/ColouredLineView.h"
 #include "ui/GameSounds.h"
 #include "ui/IntroPage.h"
 #include "ui/ScorePage.h"
@@ -162,9 +162,9 @@ TEST_F(MainWindowGame, greetsAndChecksWords)
 {
     OpenHost();
     bool thanked = false;
-    for (int i = 0; i < form->ChatView()->count(); ++i)
+    for (int i = 0; i < form->ChatView()->LineCount(); ++i)
         thanked |=
-            form->ChatView()->item(i)->text() == QStringLiteral("Thank you for playing Scrivel!");
+            form->ChatView()->LineText(i) == QStringLiteral("Thank you for playing Scrivel!");
     EXPECT_TRUE(thanked) << "no lobby link: the three lobby lines are shown";
 
     struct TCase {

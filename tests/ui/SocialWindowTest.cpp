@@ -1,0 +1,253 @@
+// The social side in the real window: a hosting window and a second player joined over TCP
+// (a second window shows what that player's client receives) chat in their own colours; the
+// host forces the other player to watch and then to leave; the options take effect at once.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+#include "UiTestSupport.h"
+#include "game/ScrivBots.h"
+#include "game/ScrivServer.h"
+#include "room/Halvo7ClientForm.h"
+#include "room/Halvo7Global.h"
+#include "ui/ColouredLineView.h"
+#include "ui/DialogLook.h"
+#include "ui/PhrasePanel.h"
+#include "ui/PlayerListBox.h"
+#include "ui/ScrivOptions.h"
+#include "ui/ScrivSettings.h"
+#include "ui/ScrivStatistics.h"
+
+namespace {
+
+int FreePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// The index of the chat line with Text, or -1.
+int FindLine(const TColouredLineView& view, const QString& text)
+{
+    for (int i = view.LineCount() - 1; i >= 0; --i)
+        if (view.LineText(i) == text)
+            return i;
+    return -1;
+}
+
+QAction* MenuAction(QMainWindow& window, const QString& text)
+{
+    for (QAction* menu : window.menuBar()->actions())
+        for (QAction* action : menu->menu()->actions())
+            if (action->text() == text)
+                return action;
+    return nullptr;
+}
+
+TEST(SocialWindow, playersChatInTheirColoursAndTheHostForcesWatchAndLeave)
+{
+    QTemporaryDir files;
+    const int port = FreePort();
+    TScriptedDialogs::TLog boxes;
+    TScrivWindowOptions hostOptions = TestWindowOptions(true, port, "Hostess");
+    hostOptions.SettingsDirectory = files.path().toStdString();
+    auto host =
+        std::make_unique<TScrivMainForm>(hostOptions, std::make_unique<TScriptedDialogs>(boxes));
+    host->show();
+    host->Settings().Preferences.ChatColor = 0x00AA00;
+    host->Settings().Preferences.ActionColor = 0x0000AA;
+    ASSERT_TRUE(WaitUntil([&] { return host->Client() && host->Client()->Me; }));
+
+    // The guest: its own connection, and a window of its own as the client's view.
+    TScrivWindowOptions guestOptions = TestWindowOptions(false, port, "Guest");
+    guestOptions.StartSession = false;
+    guestOptions.SettingsDirectory = files.path().toStdString();
+    TScriptedDialogs::TLog guestBoxes;
+    TScrivMainForm guestWindow(guestOptions, std::make_unique<TScriptedDialogs>(guestBoxes));
+    guestWindow.show();
+    TScrivClientObject guest("Guest", &guestWindow);
+    guest.ServerID = ScrivServerID;
+    guest.ClientVersion = ScrivVersion;
+    TClientForm guestConnection;
+    guestConnection.Join(&guest, "127.0.0.1", port);
+    ASSERT_TRUE(WaitUntil([&] {
+        return guest.Me && host->PlayerList()->RowOf("Guest") >= 0 &&
+               guestWindow.PlayerList()->RowOf("Hostess") >= 0;
+    }));
+
+    // The host types a line; both windows show it in the host's chat colour.
+    host->ChatEdit()->setText(QStringLiteral("  hello guest  "));
+    QTest::keyClick(host->ChatEdit(), Qt::Key_Return);
+    EXPECT_TRUE(host->ChatEdit()->text().isEmpty());
+    const QString hostLine = QStringLiteral("Hostess: hello guest");
+    ASSERT_TRUE(WaitUntil([&] { return FindLine(*guestWindow.ChatView(), hostLine) >= 0; }));
+    EXPECT_EQ(guestWindow.ChatView()->LineColour(FindLine(*guestWindow.ChatView(), hostLine)),
+              QColor(0, 0xAA, 0));
+
+    // The guest's "/me" line arrives in the guest's action colour.
+    guest.SendChat("/me waves back", 0x112233, 0x445566);
+    const QString guestLine = QStringLiteral("Guest waves back");
+    ASSERT_TRUE(WaitUntil([&] { return FindLine(*host->ChatView(), guestLine) >= 0; }));
+    EXPECT_EQ(host->ChatView()->LineColour(FindLine(*host->ChatView(), guestLine)),
+              QColor(0x66, 0x55, 0x44));
+    EXPECT_EQ(FindLine(*host->ChatView(), QStringLiteral("Guest: /me waves back")), -1);
+
+    // "/CHECK" answers in the host's own window only.
+    host->ChatEdit()->setText(QStringLiteral("/check"));
+    QTest::keyClick(host->ChatEdit(), Qt::Key_Return);
+    EXPECT_GE(FindLine(*host->ChatView(), QStringLiteral("'' is not in the dictionary.")), 0);
+
+    // The host's own name offers no force actions; the guest's does.
+    TPlayerListBox& list = *host->PlayerList();
+    list.setCurrentRow(list.RowOf("hostess"));
+    host->UpdateActions();
+    EXPECT_FALSE(host->ForceWatchAction()->isEnabled());
+    list.setCurrentRow(list.RowOf("Guest"));
+    host->UpdateActions();
+    ASSERT_TRUE(host->ForceWatchAction()->isEnabled());
+    host->ForceWatchAction()->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return guest.Me && guest.Me->IsWatching(); }));
+    ASSERT_TRUE(WaitUntil([&] {
+        const THalvo7ClientPlayer* seen = list.PlayerAt(list.RowOf("Guest"));
+        return seen && seen->IsWatching();
+    }));
+    EXPECT_EQ(list.IconFor(list.PlayerAt(list.RowOf("Guest"))).cacheKey(),
+              list.IconFor(host->Client()->FindPlayerByName("Guest")).cacheKey());
+
+    host->UpdateActions();
+    ASSERT_TRUE(host->ForceLeaveAction()->isEnabled());
+    host->ForceLeaveAction()->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return list.RowOf("Guest") < 0; }));
+    EXPECT_TRUE(WaitUntil([&] { return !guestWindow.isVisible(); }))
+        << "the guest's window closes when the host makes it leave";
+
+    host->close();
+    host.reset();
+    ReleaseRoomHosts();
+}
+
+TEST(SocialWindow, optionsTakeEffectAtOnceAndSettingsAreSavedOnClose)
+{
+    QTemporaryDir files;
+    TScriptedDialogs::TLog boxes;
+    TScrivWindowOptions options = TestWindowOptions(true, 0, "Solo");
+    options.StartSession = false;
+    options.SettingsDirectory = files.path().toStdString();
+    auto window =
+        std::make_unique<TScrivMainForm>(options, std::make_unique<TScriptedDialogs>(boxes));
+    window->show();
+    EXPECT_EQ(window->font().pointSize(), 8);
+
+    QAction* optionsAction = MenuAction(*window, QStringLiteral("&Options..."));
+    ASSERT_NE(optionsAction, nullptr);
+    auto answer = [&window](bool ok) {
+        QTimer::singleShot(0, window.get(), [&window, ok] {
+            auto* form = window->findChild<TScrivOptionsForm*>();
+            ASSERT_NE(form, nullptr);
+            form->LargeFontCheckBox->setChecked(true);
+            form->PhraseEdits[1]->setText(QStringLiteral("Well played"));
+            form->findChild<QPushButton*>(ok ? QStringLiteral("OKButton")
+                                             : QStringLiteral("CancelButton"))
+                ->click();
+        });
+    };
+    answer(false);
+    optionsAction->trigger();
+    EXPECT_EQ(window->font().pointSize(), 8);
+    EXPECT_EQ(window->PhraseButtons()->Button(2)->toolTip(), QString());
+
+    answer(true);
+    optionsAction->trigger();
+    EXPECT_EQ(window->font().pointSize(), 10);
+    EXPECT_EQ(window->PhraseButtons()->Button(2)->toolTip(), QStringLiteral("Well played"));
+
+    window->close();
+    window.reset();
+    TScrivSettings saved;
+    ASSERT_TRUE(LoadSettings(files.path().toStdString() + "/Scrivel.INI", saved));
+    EXPECT_TRUE(saved.Preferences.LargeFont);
+    EXPECT_EQ(saved.Preferences.Phrases[1], "Well played");
+    EXPECT_TRUE(QFileInfo::exists(files.path() + QStringLiteral("/Solo.INI")));
+    ReleaseRoomHosts();
+}
+
+TEST(SocialWindow, statisticsAndAboutOpenFromTheMenus)
+{
+    QTemporaryDir files;
+    TScriptedDialogs::TLog boxes;
+    TScrivWindowOptions options = TestWindowOptions(true, 0, "Viewer");
+    options.StartSession = false;
+    options.SettingsDirectory = files.path().toStdString();
+    TScrivMainForm window(options, std::make_unique<TScriptedDialogs>(boxes));
+    window.show();
+    window.Statistics().Own = TScrivPlayerScore{"Viewer", 4, 2, 0, 40, 15};
+
+    QString seen;
+    auto closeWith = [&](const char* button, auto check) {
+        QTimer::singleShot(0, &window, [&, button, check] {
+            QDialog* dialog = window.findChild<QDialog*>();
+            ASSERT_NE(dialog, nullptr);
+            seen = dialog->windowTitle();
+            check(dialog);
+            dialog->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+        });
+    };
+    closeWith("DoneButton", [](QDialog* dialog) {
+        auto* played = dialog->findChild<QLabel*>(QStringLiteral("GamesPlayedLabel"));
+        ASSERT_NE(played, nullptr);
+        EXPECT_EQ(played->text(), QStringLiteral("4"));
+    });
+    MenuAction(window, QStringLiteral("S&tatistics..."))->trigger();
+    EXPECT_EQ(seen, QStringLiteral("Game Statistics"));
+
+    closeWith("OKButton", [](QDialog* dialog) {
+        auto* version = dialog->findChild<QLabel*>(QStringLiteral("ScrivVersionLabel"));
+        ASSERT_NE(version, nullptr);
+        EXPECT_FALSE(version->text().isEmpty());
+    });
+    MenuAction(window, QStringLiteral("&About Scrivel..."))->trigger();
+    EXPECT_EQ(seen, QStringLiteral("About Scrivel"));
+    EXPECT_EQ(window.findChild<QDialog*>(), nullptr) << "each dialog is gone once closed";
+}
+
+TEST(SocialWindow, aFinishedGameIsRecordedAndSavedAtOnce)
+{
+    QTemporaryDir files;
+    TScriptedDialogs::TLog boxes;
+    TScrivWindowOptions options = TestWindowOptions(true, 0, "Recorder");
+    options.SettingsDirectory = files.path().toStdString();
+    auto form =
+        std::make_unique<TScrivMainForm>(options, std::make_unique<TScriptedDialogs>(boxes));
+    form->show();
+    ASSERT_TRUE(WaitUntil([&] { return form->Client() && form->Client()->Me; }));
+    boxes.Answer = TDialogAnswer::Yes; // two bots
+    form->IntroStartButtonClick();
+    std::map<int, QString> wrongPrompts;
+    PlayUntilGameOver(*form, &wrongPrompts);
+    ASSERT_TRUE(WaitUntil([&] { return form->Statistics().Own.GamesPlayed == 1; }));
+
+    // On disk before the window closes, with both bots as opponents.
+    TScrivStatistics onDisk;
+    onDisk.Load(StatisticsFileName(files.path().toStdString(), "Recorder"), "Recorder");
+    EXPECT_EQ(onDisk.Own, form->Statistics().Own);
+    ASSERT_EQ(onDisk.Versus.size(), 2u);
+    for (const TScrivPlayerScore& bot : onDisk.Versus)
+        EXPECT_EQ(bot.GamesPlayed, 1) << bot.Name;
+
+    form.reset();
+    ReleaseBotPool();
+    ReleaseRoomHosts();
+}
+
+} // namespace
