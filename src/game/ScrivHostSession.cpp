@@ -1,5 +1,7 @@
 #include "game/ScrivHostSession.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -50,7 +52,13 @@ bool TScrivHostSession::Start(const TScrivHostOptions& Options)
         ProductName = "Scrivel";
     LoadWordLists();
     server_ = std::make_unique<TScrivServerObject>(view_);
-    ServerForm()->GameServer->SetServerUpdateInterval(Options.CycleMs);
+    auto& transport = *ServerForm()->GameServer;
+    transport.SetServerUpdateInterval(Options.CycleMs);
+    // The deadlines to announce and to log in are counted in cycles; with fast cycles they
+    // would be shorter than a client's 50-ms send flush. Keep them at least 5 s and 10 s.
+    const int32_t cycleMs = static_cast<int32_t>(std::max<uint32_t>(Options.CycleMs, 1));
+    transport.SetConnectionAnnounceDeadline(std::max(50, (5000 + cycleMs - 1) / cycleMs));
+    transport.SetConnectionLoginDeadline(std::max(100, (10000 + cycleMs - 1) / cycleMs));
     StartServer(server_.get(), Options.Port);
     if (!IsServerRunning())
         return false;
