@@ -1,13 +1,19 @@
 // scrivel-server: a dedicated game host without a window (see docs/DEDICATED-HOST.md).
 #include <QCoreApplication>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "app/DedicatedHost.h"
 #include "game/ScrivBots.h"
 #include "room/Halvo7Global.h"
+#include "util/DataPaths.h"
+#include "util/ScrivelVersion.h"
 
 int main(int argc, char** argv)
 {
@@ -23,7 +29,18 @@ int main(int argc, char** argv)
         std::fputs(DedicatedHostUsage().c_str(), stdout);
         return 0;
     }
+    if (options.Version) {
+        std::printf("scrivel-server %s\n", kScrivelVersion);
+        return 0;
+    }
+    // A closed standard input means no console. /dev/null takes its place so that no socket
+    // opened later gets descriptor 0 and is read as commands.
+    if (::fcntl(STDIN_FILENO, F_GETFD) == -1 && errno == EBADF) {
+        options.NoConsole = true;
+        ::open("/dev/null", O_RDONLY);
+    }
     QCoreApplication app(argc, argv);
+    CheckProgramData("scrivel-server"); // warns; the host runs, scoring every grid 0
     int status = 1;
     {
         TDedicatedHost host(options);
