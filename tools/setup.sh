@@ -4,6 +4,7 @@
 #   tools/setup.sh test    build, run the short fuzz runs, then every test through CTest
 #   tools/setup.sh bench   build optimised, then run every benchmark in bench/
 #   tools/setup.sh build   build only
+#   tools/setup.sh package build optimised, then the Debian package build-package/scrivel_*.deb
 # Installs the Debian packages it needs when they are missing (needs root or sudo).
 set -euo pipefail
 mode=${1:-build}
@@ -13,7 +14,8 @@ cd "$top"
 
 packages=(build-essential cmake ninja-build g++ clang libclang-rt-14-dev ccache
           qt6-base-dev qt6-multimedia-dev zlib1g-dev libsimpleini-dev
-          libgtest-dev libgmock-dev googletest libbenchmark-dev)
+          libgtest-dev libgmock-dev googletest libbenchmark-dev
+          dpkg-dev file appstream desktop-file-utils)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -56,8 +58,14 @@ bench)
         "$b" "$@"
     done
     ;;
+package)
+    configure_and_build build-package -DCMAKE_BUILD_TYPE=Release -DSCRIVEL_TESTS=OFF \
+        -DSCRIVEL_BENCH=OFF
+    (cd build-package && cpack -G DEB -B "$top/build-package")
+    ls "$top"/build-package/scrivel_*.deb
+    ;;
 *)
-    echo "usage: tools/setup.sh run|test|bench|build" >&2
+    echo "usage: tools/setup.sh run|test|bench|build|package" >&2
     exit 2
     ;;
 esac
