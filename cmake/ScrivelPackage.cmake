@@ -29,14 +29,14 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${SCRIVEL_WEBSITE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window's platform plugins (xcb, wayland) are loaded, not linked.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# The summary above is the first line; these are the lines after it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "multiplayer word game on private letter grids
- Every player fills a private 5x5 letter grid. Players take turns calling a
- letter that everybody must place in their own grid; rows and columns that
- begin with a word score. One copy hosts the game over the network, others
- join by address, and the host can add up to five bot players.
- .
- Includes scrivel-server, a dedicated host without a window, with systemd
- units to run it as a service (installed, not enabled).")
+    "Every player fills a private 5x5 letter grid. Players take turns calling a
+letter that everybody must place in their own grid; rows and columns that
+begin with a word score. One copy hosts the game over the network, others
+join by address, and the host can add up to five bot players.
+
+Includes scrivel-server, a dedicated host without a window, with systemd
+units to run it as a service (installed, not enabled).")
 
 include(CPack)
