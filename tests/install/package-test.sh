@@ -81,9 +81,22 @@ grep -q "$missing" "$scratch/elsewhere.err" || fail "a copy without data gave no
 QT_QPA_PLATFORM=offscreen "$root/usr/bin/scrivel" Tester 127.0.0.1 TRUE TEST \
     >"$scratch/window.out" 2>"$scratch/window.err" &
 window=$!
-sleep 2
-kill -0 "$window" 2>/dev/null || { cat "$scratch/window.err" >&2; fail "scrivel ended at start"; }
-kill -TERM "$window"
+# Started means: its SIGTERM handler is in place (the last step before the window shows and
+# the event loop runs), seen as bit 15 of the caught-signal mask. Waited for up to 60 s.
+started=0
+for _ in $(seq 600); do
+    kill -0 "$window" 2>/dev/null || break
+    mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$window/status" 2>/dev/null || true)
+    if [ -n "$mask" ] && (((0x$mask >> 14) & 1)); then
+        started=1
+        break
+    fi
+    sleep 0.1
+done
+[ "$started" = 1 ] || { cat "$scratch/window.err" >&2; kill -KILL "$window" 2>/dev/null || true;
+    fail "scrivel did not start"; }
+sleep 1 # let it run for a moment
+kill -TERM "$window" 2>/dev/null || { cat "$scratch/window.err" >&2; fail "scrivel ended early"; }
 status=0
 wait "$window" || status=$?
 [ "$status" = 0 ] || { cat "$scratch/window.err" >&2; fail "scrivel exited with $status"; }
