@@ -1,11 +1,11 @@
 // scrivel-server: a dedicated game host without a window (see docs/DEDICATED-HOST.md).
 #include <QCoreApplication>
 
-#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -25,10 +25,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "scrivel-server: %s\n%s", error.c_str(), DedicatedHostUsage().c_str());
         return 2;
     }
-    if (help) {
-        std::fputs(DedicatedHostUsage().c_str(), stdout);
-        return 0;
-    }
     if (options.Version) {
         std::printf("scrivel-server %s\n", kScrivelVersion);
         return 0;
@@ -38,6 +34,10 @@ int main(int argc, char** argv)
     if (::fcntl(STDIN_FILENO, F_GETFD) == -1 && errno == EBADF) {
         options.NoConsole = true;
         ::open("/dev/null", O_RDONLY);
+    }
+    if (help) {
+        std::fputs(DedicatedHostUsage().c_str(), stdout);
+        return 0;
     }
     QCoreApplication app(argc, argv);
     CheckProgramData("scrivel-server"); // warns; the host runs, scoring every grid 0
