@@ -1,0 +1,24 @@
+#pragma once
+// Converting layout values to screen pixels.
+//
+// Skin values (positions in ScrivelSkin.INI) are pixels at 96 pixels per inch; the main
+// window's design values are pixels at 120 pixels per inch. Both are converted through the
+// screen's logical pixels per inch (Qt's device pixel ratio then maps logical pixels to device
+// pixels, so a 2x screen with 96 logical dpi keeps the values unchanged). Results are rounded
+// to the nearest integer, halves to even. Needs a QGuiApplication for the screen forms.
+#include <QtGlobal>
+
+// Rounds to the nearest integer, an exact half to the even neighbour (2.5 -> 2, 3.5 -> 4).
+int RoundHalfToEven(double value);
+
+// The primary screen's logical pixels per inch (96 without a screen).
+qreal ScreenLogicalDpi();
+
+// Value (at 96 pixels per inch) scaled to a screen of Dpi logical pixels per inch.
+int ScaleToScreenAt(int skinValue, qreal dpi);
+// Value (at 120 pixels per inch) scaled to a screen of Dpi logical pixels per inch.
+int DesignToScreenAt(int designValue, qreal dpi);
+
+// The same on the primary screen.
+int ScaleToScreen(int skinValue);
+int DesignToScreen(int designValue);
