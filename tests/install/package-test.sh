@@ -2,9 +2,9 @@
 # Builds the Debian package from a build tree, unpacks it into a scratch root (as dpkg would
 # install it, without touching the system) and runs the programs installed there, from an
 # unrelated current folder, checking that they find their data under the scratch root.
-#   package-test.sh <build dir> <scratch dir> <version> <icons expected 0|1>
+#   package-test.sh <build dir> <scratch dir> <version> <source data folder>
 set -euo pipefail
-build=$1 scratch=$2 version=$3 icons=$4
+build=$1 scratch=$2 version=$3 data=$4
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 rm -rf "$scratch"
@@ -33,7 +33,11 @@ for f in usr/bin/scrivel usr/bin/scrivel-server usr/share/scrivel/scrivdictionar
     usr/share/doc/scrivel/copyright; do
     [ -e "$root/$f" ] || fail "the package lacks /$f"
 done
-if [ "$icons" = 1 ]; then
+# Every file of the data folder (skin, pictures, rules, help), and the icon when there is one.
+while IFS= read -r f; do
+    [ -f "$root/usr/share/scrivel/$f" ] || fail "the package lacks /usr/share/scrivel/$f"
+done < <(cd "$data" && find . -type f ! -name .gitkeep | sed 's|^\./||')
+if [ -f "$data/../icons/scrivel.svg" ]; then
     [ -f "$root/usr/share/icons/hicolor/scalable/apps/org.scrivel.Scrivel.svg" ] ||
         fail "the package lacks the scalable icon"
 fi
