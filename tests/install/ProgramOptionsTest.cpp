@@ -73,4 +73,24 @@ TEST(ProgramOptions, hostWithoutConsoleIgnoresItsInput)
     }
 }
 
+// A service is stopped with SIGTERM: the host closes in order, as with "quit", and exits 0.
+TEST(ProgramOptions, hostStopsInOrderOnSigterm)
+{
+    QProcess p;
+    p.start(
+        QString::fromLatin1(SCRIVEL_SERVER_PATH),
+        {QStringLiteral("--no-console"), QStringLiteral("--port"), QString::number(FreePort())});
+    std::string out;
+    while (out.find("chat: Multi-player Scrivel running.\n") == std::string::npos) {
+        ASSERT_TRUE(p.waitForReadyRead(30000)) << out;
+        out += p.readAllStandardOutput().toStdString();
+    }
+    p.terminate();
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    out += p.readAllStandardOutput().toStdString();
+    EXPECT_NE(out.find("chat: Scrivel shutdown.\n"), std::string::npos) << out;
+}
+
 } // namespace
