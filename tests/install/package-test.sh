@@ -12,7 +12,7 @@ mkdir -p "$scratch/out" "$scratch/root" "$scratch/home" "$scratch/run" "$scratch
 chmod 700 "$scratch/run"
 
 # 1. The package: its name, its fields and its files.
-(cd "$build" && cpack -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1) ||
+(cd "$build" && "${CPACK:-cpack}" -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1) ||
     { cat "$scratch/cpack.log" >&2; fail "cpack could not build the package"; }
 arch=$(dpkg --print-architecture)
 deb="$scratch/out/scrivel_${version}_${arch}.deb"
@@ -50,6 +50,10 @@ for page in scrivel scrivel-server; do
     zcat "$root/usr/share/man/man6/$page.6.gz" | grep -q "Scrivel $version" ||
         fail "manual page $page names no version $version"
 done
+
+# Desktop entry, metainfo and icon agree as installed.
+appstreamcli validate-tree --no-net "$root" >"$scratch/appstream.log" 2>&1 ||
+    { cat "$scratch/appstream.log" >&2; fail "appstreamcli validate-tree"; }
 
 # The service unit is sound (when systemd's checker is there): ExecStart pointed at the copy.
 if command -v systemd-analyze >/dev/null; then
