@@ -1,6 +1,9 @@
 #include "app/StartupMain.h"
+
 #include "util/DataPaths.h"
 #include "util/ScrivelVersion.h"
+
+#include <QGuiApplication>
 
 #include <cstdio>
 #include <cstring>
@@ -12,5 +15,7 @@ int main(int argc, char** argv)
         return 0;
     }
     CheckProgramData("scrivel");
+    // The desktop entry's name, so the desktop matches the window to its entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.scrivel.Scrivel"));
     return RunStartupSequence(argc, argv);
 }
