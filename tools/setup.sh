@@ -14,8 +14,10 @@ cd "$top"
 
 packages=(build-essential cmake ninja-build g++ clang libclang-rt-14-dev ccache
           qt6-base-dev qt6-multimedia-dev zlib1g-dev libsimpleini-dev
-          libgtest-dev libgmock-dev googletest libbenchmark-dev
-          dpkg-dev file appstream desktop-file-utils)
+          libgtest-dev libgmock-dev googletest libbenchmark-dev)
+
+# The package: cpack's dependency scan (dpkg-shlibdeps, file) and the desktop-file validators.
+packages+=(dpkg-dev file appstream desktop-file-utils)
 
 missing=()
 for p in "${packages[@]}"; do
