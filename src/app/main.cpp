@@ -8,6 +8,12 @@
 #include <cstdio>
 #include <cstring>
 
+// The start-up sequence and the main window.
+static int RunGame(int argc, char** argv)
+{
+    return RunStartupSequence(argc, argv);
+}
+
 int main(int argc, char** argv)
 {
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
@@ -17,5 +23,5 @@ int main(int argc, char** argv)
     CheckProgramData("scrivel");
     // The desktop entry's name, so the desktop matches the window to its entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.scrivel.Scrivel"));
-    return RunStartupSequence(argc, argv);
+    return RunGame(argc, argv);
 }
