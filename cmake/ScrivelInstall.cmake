@@ -42,8 +42,16 @@ if(screenshots)
     string(APPEND SCRIVEL_METAINFO_SCREENSHOTS "  <screenshots>\n")
     set(kind " type=\"default\"")
     foreach(shot IN LISTS screenshots)
-        # "game-page.png" is captioned "Game page".
+        # "game-page.png" is captioned "Game page"; its double-size copy "game-page@2x.png",
+        # when there is one, is the picture shown.
+        if(shot MATCHES "@2x\\.png$")
+            continue()
+        endif()
         string(REGEX REPLACE "\\.png$" "" caption "${shot}")
+        set(picture ${shot})
+        if("${caption}@2x.png" IN_LIST screenshots)
+            set(picture "${caption}@2x.png")
+        endif()
         string(REGEX REPLACE "^[0-9]+[-_ ]*" "" caption "${caption}")
         string(REGEX REPLACE "[-_]" " " caption "${caption}")
         string(SUBSTRING "${caption}" 0 1 first)
@@ -52,7 +60,7 @@ if(screenshots)
         string(APPEND SCRIVEL_METAINFO_SCREENSHOTS
                "    <screenshot${kind}>\n"
                "      <caption>${first}${others}</caption>\n"
-               "      <image>${SCRIVEL_SCREENSHOT_URL}${shot}</image>\n"
+               "      <image>${SCRIVEL_SCREENSHOT_URL}${picture}</image>\n"
                "    </screenshot>\n")
         set(kind "")
     endforeach()
