@@ -5,6 +5,7 @@
 #                          test again in a sanitizer build (build-asan)
 #   tools/setup.sh bench   build optimised, then run every benchmark in bench/
 #   tools/setup.sh build   build only
+#   tools/setup.sh package build optimised, then the Debian package build-package/scrivel_*.deb
 # Installs the Debian packages it needs when they are missing (needs root or sudo).
 set -euo pipefail
 mode=${1:-build}
@@ -15,6 +16,9 @@ cd "$top"
 packages=(build-essential cmake ninja-build g++ clang libclang-rt-14-dev ccache
           qt6-base-dev qt6-multimedia-dev zlib1g-dev libsimpleini-dev
           libgtest-dev libgmock-dev googletest libbenchmark-dev fonts-dejavu-core)
+
+# The package: cpack's dependency scan (dpkg-shlibdeps, file) and the desktop-file validators.
+packages+=(dpkg-dev file appstream desktop-file-utils)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -66,8 +70,14 @@ bench)
         "$b" "$@"
     done
     ;;
+package)
+    configure_and_build build-package -DCMAKE_BUILD_TYPE=Release -DSCRIVEL_TESTS=OFF \
+        -DSCRIVEL_BENCH=OFF
+    (cd build-package && cpack -G DEB -B "$top/build-package")
+    ls "$top"/build-package/scrivel_*.deb
+    ;;
 *)
-    echo "usage: tools/setup.sh run|test|bench|build" >&2
+    echo "usage: tools/setup.sh run|test|bench|build|package" >&2
     exit 2
     ;;
 esac

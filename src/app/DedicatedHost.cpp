@@ -45,6 +45,8 @@ std::string DedicatedHostUsage()
            "  --cycle-ms N  server processing-cycle interval in ms (default 100)\n"
            "  --games N     play N games once the bots have joined, then exit\n"
            "  --seed N      seed the random generator (default: from the clock)\n"
+           "  --no-console  read no commands from stdin (for running as a service)\n"
+           "  --version     print the version and exit\n"
            "  --help        show this text\n"
            "Console commands (stdin): start, end, bot, watch NAME, leave NAME, say TEXT, quit\n";
 }
@@ -58,6 +60,14 @@ std::string ParseDedicatedHostArguments(const std::vector<std::string>& Argument
         if (a == "--help" || a == "-h") {
             Help = true;
             return {};
+        }
+        if (a == "--version") {
+            Options.Version = true;
+            return {};
+        }
+        if (a == "--no-console") {
+            Options.NoConsole = true;
+            continue;
         }
         struct TNumeric {
             const char* name;
@@ -127,8 +137,10 @@ bool TDedicatedHost::Start()
     for (int i = 0; i < options_.Bots; ++i)
         session_.AddBotPlayer();
 
-    input_ = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
-    connect(input_, &QSocketNotifier::activated, this, [this] { ReadInput(); });
+    if (!options_.NoConsole) {
+        input_ = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
+        connect(input_, &QSocketNotifier::activated, this, [this] { ReadInput(); });
+    }
     tick_ = new QTimer(this);
     connect(tick_, &QTimer::timeout, this, [this] { Tick(); });
     tick_->start(10);

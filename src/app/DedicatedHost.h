@@ -30,6 +30,8 @@ struct TDedicatedHostOptions {
     int Games = 0; // 0 = do not start games by itself
     bool HasSeed = false;
     uint32_t Seed = 0;
+    bool NoConsole = false; // read no commands from stdin (a service has no terminal)
+    bool Version = false;   // --version: print the version and exit
 };
 
 // Parses the arguments (without the program's path). Returns "" and fills Options, or the

@@ -1,11 +1,32 @@
 #include "app/StartupMain.h"
 #include "ui/ScrivMainForm.h"
 
-int main(int argc, char** argv)
+#include "util/DataPaths.h"
+#include "util/ScrivelVersion.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstring>
+
+// The start-up sequence and the main window.
+static int RunGame(int argc, char** argv)
 {
     // The window is made after the command line was read and the guard has passed, so it
     // takes the start-up values as they stand then.
     return RunStartupSequence(argc, argv, [] {
         return std::unique_ptr<QWidget>(std::make_unique<TScrivMainForm>().release());
     });
+}
+
+int main(int argc, char** argv)
+{
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("scrivel %s\n", kScrivelVersion);
+        return 0;
+    }
+    CheckProgramData("scrivel");
+    // The desktop entry's name, so the desktop matches the window to its entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.scrivel.Scrivel"));
+    return RunGame(argc, argv);
 }
