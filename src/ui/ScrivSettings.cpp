@@ -74,8 +74,13 @@ std::string SettingsFolderFor(const std::string& ProgramFolder, const std::strin
 
 std::string SettingsFolder()
 {
+    // The program's own folder counts only for a copy whose data lies beside the executable
+    // (a build tree or an unpacked folder); an installed copy's shared data folder is never
+    // written, even by a user who could.
+    const std::string dataFolder = ProgramDataDirectory();
+    const std::string programFolder = dataFolder == ExecutableDirectory() ? dataFolder : std::string();
     return SettingsFolderFor(
-        ProgramDataDirectory(),
+        programFolder,
         QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
             .toStdString());
 }
