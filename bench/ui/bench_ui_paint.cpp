@@ -1,6 +1,7 @@
 // Painting the letter board from the shipped skin: the player's full grid with words circled
 // and a tentative letter (target below 0.5 ms), and one Score-page small grid.
 #include "game/WordCheck.h"
+#include "support/BoardFixture.h"
 #include "ui/LetterPainting.h"
 #include "ui/ScrivSkin.h"
 
@@ -10,26 +11,8 @@
 
 namespace {
 
-class TWordSet : public IWordCheck {
-public:
-    bool IsValidWord(std::string_view word) const override
-    {
-        for (const char* w : {"CRANE", "RATES", "ALE", "NEST", "EAT", "CARE", "TEN", "SEA"})
-            if (word == w)
-                return true;
-        return false;
-    }
-};
-
-TLetterGrid FullGrid()
-{
-    const char* rows[] = {"CRANE", "RATES", "ALEXQ", "NESTX", "EATQQ"};
-    TLetterGrid grid;
-    for (int row = 1; row <= 5; ++row)
-        for (int col = 1; col <= 5; ++col)
-            grid.SetCell(col, row, rows[row - 1][col - 1]);
-    return grid;
-}
+using bench_support::FullGrid;
+using bench_support::TWordSet;
 
 const TScrivSkin& Skin(qreal ratio)
 {

@@ -14,6 +14,7 @@
 
 #include "game/ScrivClient.h"
 #include "game/WordCheck.h"
+#include "support/BoardFixture.h"
 #include "ui/BoardImage.h"
 #include "ui/LetterBoard.h"
 #include "ui/LetterDrag.h"
@@ -24,26 +25,8 @@
 
 namespace {
 
-class TWordSet : public IWordCheck {
-public:
-    bool IsValidWord(std::string_view word) const override
-    {
-        for (const char* w : {"CRANE", "RATES", "ALE", "NEST", "EAT", "CARE", "TEN", "SEA"})
-            if (word == w)
-                return true;
-        return false;
-    }
-};
-
-TLetterGrid FullGrid()
-{
-    const char* rows[] = {"CRANE", "RATES", "ALEXQ", "NESTX", "EATQQ"};
-    TLetterGrid grid;
-    for (int row = 1; row <= 5; ++row)
-        for (int col = 1; col <= 5; ++col)
-            grid.SetCell(col, row, rows[row - 1][col - 1]);
-    return grid;
-}
+using bench_support::FullGrid;
+using bench_support::TWordSet;
 
 TScrivWindowOptions WindowOptions()
 {
