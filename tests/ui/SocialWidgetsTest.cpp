@@ -132,6 +132,13 @@ TEST(PlayerList, KeepsNamesAndLooksTheRosterUpWhenAsked)
     watching.fill(Qt::blue);
     list.SetIcons(grid, placed, watching);
     EXPECT_EQ(list.LineHeight(), 22);
+    // Double-size icons (ratio 2, as on a 2x screen) take the same room.
+    TPlayerListBox sharp;
+    QPixmap big(32, 40);
+    big.setDevicePixelRatio(2);
+    sharp.SetIcons(big, big, big);
+    EXPECT_EQ(sharp.LineHeight(), 22);
+    EXPECT_EQ(sharp.IconWidth(), 16);
     list.SetClient(&client);
     list.Rebuild();
     ASSERT_EQ(list.count(), 3);
@@ -210,6 +217,7 @@ TEST(OptionsDialog, FillsTabOrderAndFocus)
     EXPECT_EQ(form.ChatColorButton->Colour(), prefs.ChatColor);
     EXPECT_TRUE(form.PlaySoundsCheckBox->isChecked());
     EXPECT_EQ(form.PhraseEdits[2]->text(), QStringLiteral("Third"));
+    EXPECT_EQ(form.PhraseEdits[0]->cursorPosition(), 0) << "a long phrase shows its beginning";
     EXPECT_EQ(form.Preferences(), prefs);
     form.show();
     QApplication::setActiveWindow(&form);
@@ -305,6 +313,12 @@ TEST(AboutBox, LogoAtTheSkinPositionUnscaledAndVersionBelowIt)
     EXPECT_LE(std::abs(label.center().x() - about.width() / 2), 1);
     const QImage shot = about.grab().toImage();
     EXPECT_EQ(shot.pixelColor(about.width() - 2, about.height() - 60), QColor(Qt::darkGreen));
+
+    // A double-size logo (ratio 2) takes its size in dialog pixels.
+    look.Logo = QPixmap(400, 120);
+    look.Logo.setDevicePixelRatio(2);
+    TScrivAboutForm sharp(look, false);
+    EXPECT_EQ(sharp.ScrivLogoImage->geometry(), QRect(100, 20, 200, 60));
 }
 
 } // namespace
