@@ -289,7 +289,14 @@ TEST(ColourPicker, PaletteOrderAndPicking)
     std::vector<TColour> changed;
     QObject::connect(&button, &TColourPickerButton::ColourChanged,
                      [&changed](TColour c) { changed.push_back(c); });
-    button.Palette()->findChild<QToolButton*>(QStringLiteral("Swatch6"))->click();
+    QToolButton* swatch = button.Palette()->findChild<QToolButton*>(QStringLiteral("Swatch6"));
+    ASSERT_NE(swatch, nullptr);
+    // The skin pads tool buttons; the swatch still shows its colour, not a dot.
+    swatch->setStyleSheet(QStringLiteral("QToolButton { padding: 3px 8px; }"));
+    const QImage face = swatch->grab().toImage();
+    EXPECT_EQ(face.pixelColor(5, 5), QColor(0x7F, 0, 0));
+    EXPECT_EQ(face.pixelColor(face.width() - 6, face.height() - 6), QColor(0x7F, 0, 0));
+    swatch->click();
     EXPECT_EQ(button.Colour(), 0x00007Fu);
     EXPECT_EQ(changed, std::vector<TColour>{0x00007Fu});
     EXPECT_NE(button.Palette()->findChild<QPushButton*>(QStringLiteral("OtherButton")), nullptr);
