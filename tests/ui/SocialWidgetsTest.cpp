@@ -292,7 +292,10 @@ TEST(ColourPicker, PaletteOrderAndPicking)
     QToolButton* swatch = button.Palette()->findChild<QToolButton*>(QStringLiteral("Swatch6"));
     ASSERT_NE(swatch, nullptr);
     // The skin pads tool buttons; the swatch still shows its colour, not a dot.
-    swatch->setStyleSheet(QStringLiteral("QToolButton { padding: 3px 8px; }"));
+    button.setStyleSheet(
+        QStringLiteral("QToolButton { border: 1px solid black; padding: 3px 8px; }"));
+    button.Palette()->ensurePolished();
+    swatch->ensurePolished();
     const QImage face = swatch->grab().toImage();
     EXPECT_EQ(face.pixelColor(5, 5), QColor(0x7F, 0, 0));
     EXPECT_EQ(face.pixelColor(face.width() - 6, face.height() - 6), QColor(0x7F, 0, 0));
