@@ -14,7 +14,7 @@
 
 namespace {
 
-// The port from the host's first line, "chat: Listening on port N."; 0 until it came.
+// The port from the host's line "chat: Listening on port N."; 0 until it came.
 int ListeningPort(const QByteArray& output)
 {
     static const QRegularExpression line(QStringLiteral("chat: Listening on port (\\d+)\\."));
@@ -30,7 +30,7 @@ TEST(JoinWindow, playsAgainstADedicatedHostAndClosesWhenTheHostQuits)
                 QStringLiteral("5"), QStringLiteral("--port"), QStringLiteral("0")});
     ASSERT_TRUE(host.waitForStarted());
     QByteArray output;
-    // The host says where it listens (its first chat line) once the bots have joined.
+    // The host says on which port it listens.
     ASSERT_TRUE(WaitUntil([&] {
         output += host.readAllStandardOutput();
         return ListeningPort(output) > 0 && host.state() == QProcess::Running;
