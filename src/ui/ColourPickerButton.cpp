@@ -17,6 +17,32 @@ constexpr TColour FromRgb(uint32_t Rgb)
 {
     return ((Rgb >> 16) & 0xFF) | (Rgb & 0xFF00) | ((Rgb & 0xFF) << 16);
 }
+// One colour of the palette. It paints its colour itself over the whole button less a small
+// margin, so the skin's button padding cannot shrink it to a dot.
+class TColourSwatch : public QToolButton {
+public:
+    TColourSwatch(const QColor& Colour, QWidget* Parent) : QToolButton(Parent), colour_(Colour)
+    {
+        setAutoRaise(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        painter.drawComplexControl(QStyle::CC_ToolButton, option);
+        const QRect face = rect().adjusted(3, 3, -4, -4);
+        painter.fillRect(face, colour_);
+        painter.setPen(palette().color(QPalette::Dark));
+        painter.drawRect(face);
+    }
+
+private:
+    QColor colour_;
+};
+
 } // namespace
 
 const std::array<TColour, 20>& TColourPickerButton::PaletteColours()
@@ -46,13 +72,9 @@ TColourPickerButton::TColourPickerButton(QWidget* Parent) : QToolButton(Parent)
     const auto& colours = PaletteColours();
     for (int i = 0; i < static_cast<int>(colours.size()); ++i) {
         const TColour colour = colours[static_cast<size_t>(i)];
-        auto* swatch = new QToolButton(panel);
+        auto* swatch = new TColourSwatch(ColourValueToQColor(colour, Qt::black), panel);
         swatch->setObjectName(QStringLiteral("Swatch%1").arg(i));
         swatch->setFixedSize(20, 20);
-        swatch->setAutoRaise(true);
-        QPixmap face(14, 14);
-        face.fill(ColourValueToQColor(colour, Qt::black));
-        swatch->setIcon(QIcon(face));
         connect(swatch, &QToolButton::clicked, this, [this, colour] { Pick(colour); });
         grid->addWidget(swatch, i / 4, i % 4);
     }

@@ -31,7 +31,7 @@ public:
         const QPixmap& icon = list_->IconFor(list_->PlayerAt(Index.row()));
         if (!icon.isNull())
             Painter->drawPixmap(text.topLeft(), icon);
-        text.setLeft(text.left() + list_->grid_.width() + 2);
+        text.setLeft(text.left() + list_->IconWidth() + 2);
         Painter->setPen(selected ? palette.color(QPalette::HighlightedText)
                                  : palette.color(QPalette::Text));
         Painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
@@ -79,7 +79,14 @@ void TPlayerListBox::SetIcons(const QPixmap& Grid, const QPixmap& GridPlaced,
 
 int TPlayerListBox::LineHeight() const
 {
-    return grid_.isNull() ? fontMetrics().height() + 2 : grid_.height() + 2;
+    // Sizes in device-independent pixels: a double-size icon carries ratio 2.
+    return grid_.isNull() ? fontMetrics().height() + 2
+                          : static_cast<int>(grid_.deviceIndependentSize().height()) + 2;
+}
+
+int TPlayerListBox::IconWidth() const
+{
+    return static_cast<int>(grid_.deviceIndependentSize().width());
 }
 
 const QPixmap& TPlayerListBox::IconFor(const THalvo7ClientPlayer* Player) const

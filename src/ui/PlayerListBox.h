@@ -43,6 +43,7 @@ public:
 
     const QPixmap& IconFor(const THalvo7ClientPlayer* Player) const;
     int LineHeight() const;
+    int IconWidth() const; // the grid icon's width, where the names start
 
 private:
     friend class TPlayerLineDelegate;

@@ -47,7 +47,7 @@ TScrivAboutForm::TScrivAboutForm(const TAboutLook& Look, bool LargeFont, QWidget
         ScrivLogoImage->setGeometry(Px(74), 0, Px(369), Px(123));
     } else {
         ScrivLogoImage->setPixmap(Look.Logo);
-        ScrivLogoImage->resize(Look.Logo.size());
+        ScrivLogoImage->resize(Look.Logo.deviceIndependentSize().toSize()); // ratio 2 at 2x
     }
     ScrivLogoImage->move(Look.LogoPosition);
 

@@ -52,9 +52,10 @@ void TScrivMainForm::ApplySocialSkin()
     chat_->SetColours(colours);
     log_->SetColours(colours);
     chat_->SetLinksEnabled(true);
-    connect(
-        chat_, &TColouredLineView::LinkActivated, this,
-        [this](const QString& link) { OpenChatLink(this, link); }, Qt::UniqueConnection);
+    // Qt refuses a unique connection to a lambda (and makes none), so replace any earlier one.
+    disconnect(chat_, &TColouredLineView::LinkActivated, this, nullptr);
+    connect(chat_, &TColouredLineView::LinkActivated, this,
+            [this](const QString& link) { OpenChatLink(this, link); });
     playerList_->SetIcons(skin_.ShownPixmap(TSkinPicture::IconGrid),
                           skin_.ShownPixmap(TSkinPicture::IconGridPlaced),
                           skin_.ShownPixmap(TSkinPicture::IconJustWatching));

@@ -88,9 +88,11 @@ TScrivOptionsForm::TScrivOptionsForm(const TScrivPreferences& Preferences, bool 
     ActionColorButton->SetColour(Preferences.ActionColor);
     LargeFontCheckBox->setChecked(Preferences.LargeFont);
     PlaySoundsCheckBox->setChecked(Preferences.PlaySounds);
-    for (size_t i = 0; i < PhraseEdits.size(); ++i)
+    for (size_t i = 0; i < PhraseEdits.size(); ++i) {
         PhraseEdits[i]->setText(QString::fromLatin1(
             Preferences.Phrases[i].data(), static_cast<qsizetype>(Preferences.Phrases[i].size())));
+        PhraseEdits[i]->setCursorPosition(0); // a long phrase shows its beginning
+    }
     PlaySoundsCheckBox->setFocus();
 }
 

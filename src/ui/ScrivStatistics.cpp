@@ -1,10 +1,23 @@
 #include "ui/ScrivStatistics.h"
 
+#include <limits>
+
 #include "room/Halvo7BaseClient.h"
 #include "util/IniFile.h"
 #include "util/TextUtil.h"
 
 namespace {
+
+// Totals stop at the limits of their type: a file or a host may hand over any 32-bit value.
+int32_t SaturatedSum(int32_t A, int32_t B)
+{
+    const int64_t sum = static_cast<int64_t>(A) + B;
+    if (sum > std::numeric_limits<int32_t>::max())
+        return std::numeric_limits<int32_t>::max();
+    if (sum < std::numeric_limits<int32_t>::min())
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(sum);
+}
 
 bool IsBlank(char c)
 {
@@ -82,11 +95,11 @@ std::string UnescapeStatisticsName(const std::string& Text)
 
 void TScrivPlayerScore::AddResult(bool Won, int32_t Five, int32_t Score)
 {
-    ++GamesPlayed;
+    GamesPlayed = SaturatedSum(GamesPlayed, 1);
     if (Won)
-        ++GamesWon;
-    FiveLetterWords += Five;
-    TotalScore += Score;
+        GamesWon = SaturatedSum(GamesWon, 1);
+    FiveLetterWords = SaturatedSum(FiveLetterWords, Five);
+    TotalScore = SaturatedSum(TotalScore, Score);
     if (Score > HighestScore)
         HighestScore = Score;
 }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
-#include <QTcpServer>
+#include <QRegularExpression>
 
 #include <memory>
 
@@ -14,27 +14,28 @@
 
 namespace {
 
-int FreePort()
+// The port from the host's line "chat: Listening on port N."; 0 until it came.
+int ListeningPort(const QByteArray& output)
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
+    static const QRegularExpression line(QStringLiteral("chat: Listening on port (\\d+)\\."));
+    const QRegularExpressionMatch match = line.match(QString::fromLatin1(output));
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
 TEST(JoinWindow, playsAgainstADedicatedHostAndClosesWhenTheHostQuits)
 {
-    const int port = FreePort();
     QProcess host;
     host.start(QString::fromLatin1(SCRIVEL_SERVER_PATH),
                {QStringLiteral("--bots"), QStringLiteral("2"), QStringLiteral("--cycle-ms"),
-                QStringLiteral("5"), QStringLiteral("--port"), QString::number(port)});
+                QStringLiteral("5"), QStringLiteral("--port"), QStringLiteral("0")});
     ASSERT_TRUE(host.waitForStarted());
     QByteArray output;
-    // The host says it listens (its first chat line) once the bots have joined.
+    // The host says on which port it listens.
     ASSERT_TRUE(WaitUntil([&] {
         output += host.readAllStandardOutput();
-        return output.count("chat: ") >= 1 && host.state() == QProcess::Running;
-    }));
+        return ListeningPort(output) > 0 && host.state() == QProcess::Running;
+    })) << output.toStdString();
+    const int port = ListeningPort(output);
 
     TScriptedDialogs::TLog boxes;
     auto form = std::make_unique<TScrivMainForm>(TestWindowOptions(false, port, "Joiner"),
@@ -64,7 +65,8 @@ TEST(JoinWindow, playsAgainstADedicatedHostAndClosesWhenTheHostQuits)
 TEST(JoinWindow, saysSoAndClosesWhenNoHostAnswers)
 {
     TScriptedDialogs::TLog boxes;
-    auto form = std::make_unique<TScrivMainForm>(TestWindowOptions(false, FreePort(), "Joiner"),
+    // Nothing can listen on port 0, so the connection is refused.
+    auto form = std::make_unique<TScrivMainForm>(TestWindowOptions(false, 0, "Joiner"),
                                                  std::make_unique<TScriptedDialogs>(boxes));
     form->show();
     ASSERT_TRUE(WaitUntil([&] { return !form->isVisible(); }));

@@ -1,6 +1,7 @@
 #include "ui/ScrivStatistics.h"
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <QDir>
@@ -67,6 +68,18 @@ TEST(RecordGameResult, CountsOwnAndOpponentTotalsOnlyWithTwoPlayers)
     EXPECT_EQ(stats.Versus[0], (TScrivPlayerScore{"bob", 3, 2, 3, 82, 40}));
     EXPECT_EQ(stats.Versus[1], (TScrivPlayerScore{"Carol", 1, 1, 1, 40, 40}));
     EXPECT_EQ(stats.Own.HighestScore, 40);
+}
+
+TEST(PlayerScore, TotalsStopAtTheLimitsInsteadOfOverflowing)
+{
+    constexpr int32_t top = std::numeric_limits<int32_t>::max();
+    constexpr int32_t bottom = std::numeric_limits<int32_t>::min();
+    TScrivPlayerScore high{"Me", top, top, top - 1, top - 5, 0};
+    high.AddResult(true, 5, 10);
+    EXPECT_EQ(high, (TScrivPlayerScore{"Me", top, top, top, top, 10}));
+    TScrivPlayerScore low{"Me", 0, 0, bottom + 1, bottom, 0};
+    low.AddResult(false, -5, -10);
+    EXPECT_EQ(low, (TScrivPlayerScore{"Me", 1, 0, bottom, bottom, 0}));
 }
 
 TEST_F(Statistics, GapsInTheNameKeysAreSkippedAndSavedWithout)

@@ -132,6 +132,13 @@ TEST(PlayerList, KeepsNamesAndLooksTheRosterUpWhenAsked)
     watching.fill(Qt::blue);
     list.SetIcons(grid, placed, watching);
     EXPECT_EQ(list.LineHeight(), 22);
+    // Double-size icons (ratio 2, as on a 2x screen) take the same room.
+    TPlayerListBox sharp;
+    QPixmap big(32, 40);
+    big.setDevicePixelRatio(2);
+    sharp.SetIcons(big, big, big);
+    EXPECT_EQ(sharp.LineHeight(), 22);
+    EXPECT_EQ(sharp.IconWidth(), 16);
     list.SetClient(&client);
     list.Rebuild();
     ASSERT_EQ(list.count(), 3);
@@ -210,6 +217,7 @@ TEST(OptionsDialog, FillsTabOrderAndFocus)
     EXPECT_EQ(form.ChatColorButton->Colour(), prefs.ChatColor);
     EXPECT_TRUE(form.PlaySoundsCheckBox->isChecked());
     EXPECT_EQ(form.PhraseEdits[2]->text(), QStringLiteral("Third"));
+    EXPECT_EQ(form.PhraseEdits[0]->cursorPosition(), 0) << "a long phrase shows its beginning";
     EXPECT_EQ(form.Preferences(), prefs);
     form.show();
     QApplication::setActiveWindow(&form);
@@ -281,7 +289,17 @@ TEST(ColourPicker, PaletteOrderAndPicking)
     std::vector<TColour> changed;
     QObject::connect(&button, &TColourPickerButton::ColourChanged,
                      [&changed](TColour c) { changed.push_back(c); });
-    button.Palette()->findChild<QToolButton*>(QStringLiteral("Swatch6"))->click();
+    QToolButton* swatch = button.Palette()->findChild<QToolButton*>(QStringLiteral("Swatch6"));
+    ASSERT_NE(swatch, nullptr);
+    // The skin pads tool buttons; the swatch still shows its colour, not a dot.
+    button.setStyleSheet(
+        QStringLiteral("QToolButton { border: 1px solid black; padding: 3px 8px; }"));
+    button.Palette()->ensurePolished();
+    swatch->ensurePolished();
+    const QImage face = swatch->grab().toImage();
+    EXPECT_EQ(face.pixelColor(5, 5), QColor(0x7F, 0, 0));
+    EXPECT_EQ(face.pixelColor(face.width() - 6, face.height() - 6), QColor(0x7F, 0, 0));
+    swatch->click();
     EXPECT_EQ(button.Colour(), 0x00007Fu);
     EXPECT_EQ(changed, std::vector<TColour>{0x00007Fu});
     EXPECT_NE(button.Palette()->findChild<QPushButton*>(QStringLiteral("OtherButton")), nullptr);
@@ -305,6 +323,12 @@ TEST(AboutBox, LogoAtTheSkinPositionUnscaledAndVersionBelowIt)
     EXPECT_LE(std::abs(label.center().x() - about.width() / 2), 1);
     const QImage shot = about.grab().toImage();
     EXPECT_EQ(shot.pixelColor(about.width() - 2, about.height() - 60), QColor(Qt::darkGreen));
+
+    // A double-size logo (ratio 2) takes its size in dialog pixels.
+    look.Logo = QPixmap(400, 120);
+    look.Logo.setDevicePixelRatio(2);
+    TScrivAboutForm sharp(look, false);
+    EXPECT_EQ(sharp.ScrivLogoImage->geometry(), QRect(100, 20, 200, 60));
 }
 
 } // namespace

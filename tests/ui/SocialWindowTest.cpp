@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -17,6 +17,7 @@
 
 #include "UiTestSupport.h"
 #include "game/ScrivBots.h"
+#include "game/ScrivHostSession.h"
 #include "game/ScrivServer.h"
 #include "room/Halvo7ClientForm.h"
 #include "room/Halvo7Global.h"
@@ -30,12 +31,14 @@
 
 namespace {
 
-int FreePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
+// Receives the addresses the window hands to the system to open.
+class TUrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> Opened;
+public slots:
+    void Open(const QUrl& Url) { Opened << Url; }
+};
 
 // The index of the chat line with Text, or -1.
 int FindLine(const TColouredLineView& view, const QString& text)
@@ -58,9 +61,8 @@ QAction* MenuAction(QMainWindow& window, const QString& text)
 TEST(SocialWindow, playersChatInTheirColoursAndTheHostForcesWatchAndLeave)
 {
     QTemporaryDir files;
-    const int port = FreePort();
     TScriptedDialogs::TLog boxes;
-    TScrivWindowOptions hostOptions = TestWindowOptions(true, port, "Hostess");
+    TScrivWindowOptions hostOptions = TestWindowOptions(true, 0, "Hostess");
     hostOptions.SettingsDirectory = files.path().toStdString();
     auto host =
         std::make_unique<TScrivMainForm>(hostOptions, std::make_unique<TScriptedDialogs>(boxes));
@@ -68,6 +70,9 @@ TEST(SocialWindow, playersChatInTheirColoursAndTheHostForcesWatchAndLeave)
     host->Settings().Preferences.ChatColor = 0x00AA00;
     host->Settings().Preferences.ActionColor = 0x0000AA;
     ASSERT_TRUE(WaitUntil([&] { return host->Client() && host->Client()->Me; }));
+    ASSERT_NE(host->HostSession(), nullptr);
+    const int port = host->HostSession()->Port();
+    ASSERT_GT(port, 0);
 
     // The guest: its own connection, and a window of its own as the client's view.
     TScrivWindowOptions guestOptions = TestWindowOptions(false, port, "Guest");
@@ -221,6 +226,31 @@ TEST(SocialWindow, statisticsAndAboutOpenFromTheMenus)
     EXPECT_EQ(window.findChild<QDialog*>(), nullptr) << "each dialog is gone once closed";
 }
 
+TEST(SocialWindow, aLeftPressOnAChatLineWithALinkOpensIt)
+{
+    QTemporaryDir files;
+    TScriptedDialogs::TLog boxes;
+    TScrivWindowOptions options = TestWindowOptions(true, 0, "Clicker");
+    options.StartSession = false;
+    options.SettingsDirectory = files.path().toStdString();
+    TScrivMainForm window(options, std::make_unique<TScriptedDialogs>(boxes));
+    window.show();
+    TUrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "Open");
+
+    window.AddChatLine("Rules at www.example.org/rules(new) and more", TColour{0});
+    TColouredLineView& chat = *window.ChatView();
+    chat.ScrollToBottom();
+    const int last = chat.LineCount() - 1;
+    int y = 0;
+    while (y < chat.viewport()->height() && chat.LineAt(QPoint(4, y)) != last)
+        ++y;
+    ASSERT_EQ(chat.LineAt(QPoint(4, y)), last);
+    QTest::mouseClick(chat.viewport(), Qt::LeftButton, {}, QPoint(4, y));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    EXPECT_EQ(catcher.Opened, QList<QUrl>{QUrl(QStringLiteral("http://www.example.org/rules"))});
+}
+
 TEST(SocialWindow, aFinishedGameIsRecordedAndSavedAtOnce)
 {
     QTemporaryDir files;
@@ -251,3 +281,5 @@ TEST(SocialWindow, aFinishedGameIsRecordedAndSavedAtOnce)
 }
 
 } // namespace
+
+#include "SocialWindowTest.moc"
