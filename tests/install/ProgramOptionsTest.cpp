@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
-#include <QTcpServer>
 #include <QTemporaryFile>
 
 #include <string>
@@ -29,13 +28,6 @@ TEST(ProgramOptions, versionPrintsTheProjectVersionAndExitsZero)
     }
 }
 
-int FreePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
 // A host without a console reads no commands: "quit", waiting on its input from the start, is
 // never obeyed, so the bot game is played to its end. The same input stops a host that reads
 // commands before the game.
@@ -59,7 +51,7 @@ TEST(ProgramOptions, hostWithoutConsoleIgnoresItsInput)
                             QStringLiteral("--games"),    QStringLiteral("1"),
                             QStringLiteral("--cycle-ms"), QStringLiteral("1"),
                             QStringLiteral("--seed"),     QStringLiteral("4"),
-                            QStringLiteral("--port"),     QString::number(FreePort())};
+                            QStringLiteral("--port"),     QStringLiteral("0")};
         if (c.noConsole)
             args << QStringLiteral("--no-console");
         QProcess p;
@@ -79,7 +71,7 @@ TEST(ProgramOptions, hostStopsInOrderOnSigterm)
     QProcess p;
     p.start(
         QString::fromLatin1(SCRIVEL_SERVER_PATH),
-        {QStringLiteral("--no-console"), QStringLiteral("--port"), QString::number(FreePort())});
+        {QStringLiteral("--no-console"), QStringLiteral("--port"), QStringLiteral("0")});
     std::string out;
     while (out.find("chat: Multi-player Scrivel running.\n") == std::string::npos) {
         ASSERT_TRUE(p.waitForReadyRead(30000)) << out;
