@@ -272,14 +272,22 @@ void TScrivMainForm::StartNewGame()
                                   QStringLiteral("You don't have to play Scrivel alone!\r\rWould "
                                                  "you like to have a couple of \"Bot Players\" to "
                                                  "compete against?")) == TDialogAnswer::Yes;
-    if (host_) // the question box ran the event loop; the window may be closing
-        host_->StartNewGame(bots);
+    if (!host_ || closed_) // the question box ran the event loop; the window may be closing
+        return;
+    // The wait for the bots runs the event loop too: a close in it must not free the session
+    // under its own feet.
+    waitingForBots_ = true;
+    host_->StartNewGame(bots);
+    waitingForBots_ = false;
+    if (closed_)
+        host_.reset();
 }
 
 void TScrivMainForm::IntroStartButtonClick()
 {
     TScrivServerObject* server = Server();
-    if (server && (server->GameState == TGameState::gsIdle || server->GameState == TGameState::gsOver))
+    if (server &&
+        (server->GameState == TGameState::gsIdle || server->GameState == TGameState::gsOver))
         StartNewGame();
     else
         dialogs_->Message(this, QStringLiteral("Cannot start game right now."));

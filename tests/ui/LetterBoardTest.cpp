@@ -115,8 +115,13 @@ TEST_F(LetterBoardTest, dropsAreTentativeUntilDoneAndMoveAgain)
     EXPECT_EQ(board.Grid()->PartName(0), QStringLiteral("Row 1, column 1, empty"));
     board.PressDone();
     EXPECT_EQ(client.sent.back(), "QCPL" + Sep + "C" + Sep + "2" + Sep + "4");
-    // Picked up and dropped again after Done: the one choice of this prompt was sent.
+    // After Done the sent choice stays put until the host answers: no drop, no take-back.
+    EXPECT_FALSE(board.CanDropOnGrid('C', TLetterBoard::CellPoint(5, 5)));
     board.DropOnGrid('C', TLetterBoard::CellPoint(5, 5));
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(QPoint(client.TentativeColumn, client.TentativeRow), QPoint(2, 4));
+    EXPECT_EQ(client.TentativeLetter, 'C');
+    EXPECT_FALSE(board.IsDoneVisible());
     board.PressDone();
     EXPECT_EQ(client.sent.size(), 2u);
 }

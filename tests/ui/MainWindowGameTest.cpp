@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QTcpServer>
+#include <QTimer>
 
 #include <memory>
 
@@ -110,6 +111,19 @@ TEST_F(MainWindowGame, hostActionsRefuseWithTheirMessages)
     ASSERT_TRUE(WaitUntil([&] { return form->Server()->PlayingCount() == 6; }));
     form->AddBotPlayer();
     EXPECT_EQ(boxes.Messages, QStringList{QStringLiteral("Cannot add any more Bot Players.")});
+}
+
+TEST_F(MainWindowGame, closingWhileWaitingForTheBotsShutsDownCleanly)
+{
+    OpenHost();
+    boxes.Answer = TDialogAnswer::Yes;
+    // The close arrives inside the wait for the two bots (the wait runs the event loop).
+    QTimer::singleShot(0, form.get(), [&] { form->close(); });
+    form->StartNewGame();
+    EXPECT_FALSE(form->HasServerObject());
+    EXPECT_EQ(form->Client(), nullptr);
+    form->UpdateActions(); // the window still answers after the session is gone
+    EXPECT_FALSE(form->StartAction()->isEnabled());
 }
 
 TEST_F(MainWindowGame, portInUseIsReportedAndNothingIsHosted)
