@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 
@@ -200,6 +201,22 @@ TEST(PromptPanel, flashInvertsThreeTimesAndRestoresAfterSixTicks)
     EXPECT_EQ(prompt.palette().color(QPalette::Window), QColor(Qt::black));
     prompt.StopFlash();
     EXPECT_EQ(prompt.palette().color(QPalette::WindowText), QColor(Qt::black));
+}
+
+TEST(PromptPanel, longPromptShrinksToFitAndShortOneKeepsItsSize)
+{
+    TPromptPanel prompt;
+    prompt.resize(512, 31);
+    prompt.setText(QStringLiteral("Waiting..."));
+    EXPECT_EQ(prompt.FittedFont().pixelSize(), 20);
+    // The longest name the room allows, in the longest prompt.
+    prompt.setText(QString(32, QLatin1Char('W')) +
+                   QStringLiteral(" is choosing the Forbidden Letter..."));
+    const QFont fitted = prompt.FittedFont();
+    EXPECT_LT(fitted.pixelSize(), 20);
+    EXPECT_TRUE(fitted.bold());
+    EXPECT_TRUE(fitted.pixelSize() == 10 ||
+                QFontMetrics(fitted).horizontalAdvance(prompt.text()) <= prompt.width());
 }
 
 TEST(ScoreLines, formatsPointsWordsAndDuplicates)
