@@ -416,7 +416,7 @@ void TScrivMainForm::CloseSessions()
         host_->Close();
     if (join_)
         join_->Close();
-    if (!waitingForBots_) // else StartNewGame frees it when the wait has returned
+    if (!startingGame_) // else StartNewGame frees it when its wait has returned
         host_.reset();
     join_.reset();
 }

@@ -126,6 +126,25 @@ TEST_F(MainWindowGame, closingWhileWaitingForTheBotsShutsDownCleanly)
     EXPECT_FALSE(form->StartAction()->isEnabled());
 }
 
+TEST_F(MainWindowGame, startPressedWhileWaitingForTheBotsIsRefused)
+{
+    OpenHost();
+    boxes.Answer = TDialogAnswer::Yes;
+    // Pressed again inside the wait for the two bots: refused, no second pair of bots.
+    QTimer::singleShot(0, form.get(), [&] {
+        form->UpdateActions();
+        EXPECT_FALSE(form->StartAction()->isEnabled());
+        form->StartAction()->trigger();
+        form->IntroStartButtonClick();
+    });
+    form->StartNewGame();
+    EXPECT_EQ(boxes.Questions.size(), 1);
+    EXPECT_EQ(boxes.Messages, QStringList{QStringLiteral("Cannot start game right now.")});
+    EXPECT_EQ(form->Server()->PlayingCount(), 3);
+    EXPECT_EQ(form->Server()->GameState, TGameState::gsPlaying);
+    EXPECT_TRUE(form->StartAction()->isEnabled());
+}
+
 TEST_F(MainWindowGame, portInUseIsReportedAndNothingIsHosted)
 {
     QTcpServer holder;
