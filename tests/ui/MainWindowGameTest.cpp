@@ -2,8 +2,10 @@
 // own handlers against bots, and the host's actions answer with the right boxes.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QTcpServer>
@@ -143,6 +145,25 @@ TEST_F(MainWindowGame, startPressedWhileWaitingForTheBotsIsRefused)
     EXPECT_EQ(form->Server()->PlayingCount(), 3);
     EXPECT_EQ(form->Server()->GameState, TGameState::gsPlaying);
     EXPECT_TRUE(form->StartAction()->isEnabled());
+}
+
+TEST_F(MainWindowGame, keyboardReachesTheBoardFromTheChatWithF6OrTab)
+{
+    OpenHost();
+    boxes.Answer = TDialogAnswer::No;
+    form->StartNewGame();
+    ASSERT_TRUE(WaitUntil([&] { return form->CurrentPageName() == QStringLiteral("Game"); }));
+    form->activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == form.get(); }));
+    for (int key : {int(Qt::Key_F6), int(Qt::Key_Tab)}) {
+        form->ChatEdit()->setFocus();
+        ASSERT_TRUE(WaitUntil([&] { return form->ChatEdit()->hasFocus(); }));
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(form->ChatEdit(), &press);
+        QApplication::sendEvent(form->ChatEdit(), &release);
+        EXPECT_TRUE(WaitUntil([&] { return form->Board()->hasFocus(); }, 2000)) << key;
+    }
 }
 
 TEST_F(MainWindowGame, portInUseIsReportedAndNothingIsHosted)
