@@ -70,6 +70,8 @@ void TScrivClientObject::SetTentativeLetter(char Letter, int X, int Y)
 
 void TScrivClientObject::TakeBackChoice()
 {
+    if (choiceSent_) // sent: it stays shown until the host answers
+        return;
     switch (ClientDisplayState) {
     case stChooseForbidden:
         SetForbiddenChoice(0);

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <string>
 
-#include "game/LetterGrid.h"
 #include "game/BotPlan.h"
+#include "game/LetterGrid.h"
 #include "room/Halvo7GameClient.h"
 
 class IScrivView;
@@ -74,7 +74,7 @@ public:
     void SetTentativeLetter(char Letter, int X, int Y);
     // Takes the dropped, unsent choice back: the provisional Forbidden Letter (choosing it),
     // the given letter's cell (placing it) or the dropped letter (choosing or the Free
-    // Letter). Hides Done and redraws.
+    // Letter). Hides Done and redraws. Nothing once the choice was sent.
     void TakeBackChoice();
     // Sends the move of the current state when it is complete; returns whether it was sent.
     // One choice per prompt: once a choice was sent, nothing more is sent until the host's

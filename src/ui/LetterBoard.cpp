@@ -273,7 +273,9 @@ bool TLetterBoard::IsDoneVisible() const
 
 bool TLetterBoard::CanDropOnCircle(char letter) const
 {
-    return IsLetter(letter) && State() == static_cast<int>(stChooseForbidden);
+    // Once Done sent the choice, the board shows what was sent until the host answers.
+    return IsLetter(letter) && State() == static_cast<int>(stChooseForbidden) &&
+           !client_->ChoiceSent();
 }
 
 void TLetterBoard::DropOnCircle(char letter)
@@ -290,7 +292,8 @@ bool TLetterBoard::CanDropOnGrid(char letter, QPoint point) const
     const bool placing = state == static_cast<int>(stChooseLetter) ||
                          state == static_cast<int>(stPlaceLetter) ||
                          state == static_cast<int>(stPlaceFreeLetter);
-    return IsLetter(letter) && placing && client_->IsCellFree(point.x(), point.y());
+    return IsLetter(letter) && placing && !client_->ChoiceSent() &&
+           client_->IsCellFree(point.x(), point.y());
 }
 
 void TLetterBoard::DropOnGrid(char letter, QPoint point)
@@ -352,14 +355,14 @@ void TLetterBoard::GridPressed(QPoint point)
     const bool placing = state == static_cast<int>(stChooseLetter) ||
                          state == static_cast<int>(stPlaceLetter) ||
                          state == static_cast<int>(stPlaceFreeLetter);
-    if (placing && client_->IsTentativeCell(point.x(), point.y()))
+    if (placing && !client_->ChoiceSent() && client_->IsTentativeCell(point.x(), point.y()))
         StartDrag(client_->TentativeLetter); // picked up again at once, no threshold
 }
 
 void TLetterBoard::PlaceTilePressed()
 {
     setFocus(Qt::MouseFocusReason);
-    if (client_ && State() == static_cast<int>(stPlaceLetter))
+    if (client_ && State() == static_cast<int>(stPlaceLetter) && !client_->ChoiceSent())
         StartDrag(client_->TentativeLetter);
 }
 

@@ -1,5 +1,8 @@
 #include "ui/PromptPanel.h"
 
+#include <QFontMetrics>
+#include <QPainter>
+
 TPromptPanel::TPromptPanel(QWidget* parent) : QLabel(parent)
 {
     QFont f = font();
@@ -59,4 +62,26 @@ void TPromptPanel::ApplyColours()
     p.setColor(QPalette::Window, inverted_ ? text_ : panel_);
     p.setColor(QPalette::WindowText, inverted_ ? panel_ : text_);
     setPalette(p);
+}
+
+QFont TPromptPanel::FittedFont() const
+{
+    QFont f = font();
+    const int room = contentsRect().width() - 2 * margin() - 4;
+    while (f.pixelSize() > 10 && QFontMetrics(f).horizontalAdvance(text()) > room)
+        f.setPixelSize(f.pixelSize() - 1);
+    return f;
+}
+
+void TPromptPanel::paintEvent(QPaintEvent*)
+{
+    // The background is filled by the widget (auto fill); the text is drawn here so that a
+    // long prompt shrinks to fit instead of being cut off at both ends.
+    QPainter painter(this);
+    const QFont f = FittedFont();
+    painter.setFont(f);
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QRect r = contentsRect();
+    painter.drawText(r, Qt::AlignCenter,
+                     QFontMetrics(f).elidedText(text(), Qt::ElideRight, r.width()));
 }

@@ -20,9 +20,16 @@ public:
     // One timer event (public so tests step the flash without waiting).
     void FlashTick();
 
+    // The font the text is drawn in: the bold 20-pixel font, made smaller (down to 10 pixels)
+    // when the text would not fit the panel's width, e.g. a long player name.
+    QFont FittedFont() const;
+
     bool IsFlashing() const { return flashing_; }
     bool IsInverted() const { return inverted_; }
     int FlashTicksLeft() const { return ticksLeft_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void ApplyColours();

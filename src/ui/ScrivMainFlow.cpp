@@ -246,7 +246,7 @@ void TScrivMainForm::UpdateActions()
     }
     TScrivServerObject* server = Server();
     const bool playing = server && server->GameState == TGameState::gsPlaying;
-    startAction_->setEnabled(server != nullptr);
+    startAction_->setEnabled(server != nullptr && !startingGame_);
     startAction_->setText(playing ? QStringLiteral("Re&start Game")
                                   : QStringLiteral("&Start Game"));
     endAction_->setEnabled(playing);
@@ -262,24 +262,34 @@ void TScrivMainForm::UpdateActions()
 void TScrivMainForm::StartNewGame()
 {
     TScrivServerObject* server = Server();
-    if (!server)
+    // The question and the wait for the bots run the event loop: a second start from there
+    // (a button, the menu) would add more bots and start twice.
+    if (!server || startingGame_)
         return;
     if (server->GameState == TGameState::gsPlaying)
         server->EndGame();
+    startingGame_ = true;
     bool bots = false;
     if (server->PlayingCount() < 2)
         bots = dialogs_->AskYesNo(this,
                                   QStringLiteral("You don't have to play Scrivel alone!\r\rWould "
                                                  "you like to have a couple of \"Bot Players\" to "
                                                  "compete against?")) == TDialogAnswer::Yes;
-    if (host_) // the question box ran the event loop; the window may be closing
+    // A close in the question or in the wait shuts the session down; the session object is
+    // freed here, once its wait has returned.
+    if (host_ && !closed_)
         host_->StartNewGame(bots);
+    startingGame_ = false;
+    if (closed_)
+        host_.reset();
+    UpdateActions();
 }
 
 void TScrivMainForm::IntroStartButtonClick()
 {
     TScrivServerObject* server = Server();
-    if (server && (server->GameState == TGameState::gsIdle || server->GameState == TGameState::gsOver))
+    if (server && !startingGame_ &&
+        (server->GameState == TGameState::gsIdle || server->GameState == TGameState::gsOver))
         StartNewGame();
     else
         dialogs_->Message(this, QStringLiteral("Cannot start game right now."));

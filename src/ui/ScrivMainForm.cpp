@@ -37,8 +37,8 @@
 #include "ui/ScreenScale.h"
 #include "ui/ScrivChat.h"
 #include "ui/ScrivSettings.h"
-#include "ui/ScrivStatistics.h"
 #include "ui/ScrivSkin.h"
+#include "ui/ScrivStatistics.h"
 #include "ui/UiText.h"
 #include "ui/WindowDialogs.h"
 #include "util/DataPaths.h"
@@ -416,7 +416,8 @@ void TScrivMainForm::CloseSessions()
         host_->Close();
     if (join_)
         join_->Close();
-    host_.reset();
+    if (!startingGame_) // else StartNewGame frees it when its wait has returned
+        host_.reset();
     join_.reset();
 }
 

@@ -218,7 +218,10 @@ private:
     bool updatingWatchBox_ = false;
     bool shown_ = false;
     bool closed_ = false;
-    bool closing_ = false;    // a close is on its way
+    bool closing_ = false; // a close is on its way
+    // Set while StartNewGame asks about bots and waits for them: no second start meanwhile,
+    // and a close shuts the session down but leaves the object alive until the wait returns.
+    bool startingGame_ = false;
     bool joinedOnce_ = false; // the local player was in the host's roster at least once
     QString hostingFailure_;
 };

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 
@@ -115,8 +116,13 @@ TEST_F(LetterBoardTest, dropsAreTentativeUntilDoneAndMoveAgain)
     EXPECT_EQ(board.Grid()->PartName(0), QStringLiteral("Row 1, column 1, empty"));
     board.PressDone();
     EXPECT_EQ(client.sent.back(), "QCPL" + Sep + "C" + Sep + "2" + Sep + "4");
-    // Picked up and dropped again after Done: the one choice of this prompt was sent.
+    // After Done the sent choice stays put until the host answers: no drop, no take-back.
+    EXPECT_FALSE(board.CanDropOnGrid('C', TLetterBoard::CellPoint(5, 5)));
     board.DropOnGrid('C', TLetterBoard::CellPoint(5, 5));
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(QPoint(client.TentativeColumn, client.TentativeRow), QPoint(2, 4));
+    EXPECT_EQ(client.TentativeLetter, 'C');
+    EXPECT_FALSE(board.IsDoneVisible());
     board.PressDone();
     EXPECT_EQ(client.sent.size(), 2u);
 }
@@ -195,6 +201,22 @@ TEST(PromptPanel, flashInvertsThreeTimesAndRestoresAfterSixTicks)
     EXPECT_EQ(prompt.palette().color(QPalette::Window), QColor(Qt::black));
     prompt.StopFlash();
     EXPECT_EQ(prompt.palette().color(QPalette::WindowText), QColor(Qt::black));
+}
+
+TEST(PromptPanel, longPromptShrinksToFitAndShortOneKeepsItsSize)
+{
+    TPromptPanel prompt;
+    prompt.resize(512, 31);
+    prompt.setText(QStringLiteral("Waiting..."));
+    EXPECT_EQ(prompt.FittedFont().pixelSize(), 20);
+    // The longest name the room allows, in the longest prompt.
+    prompt.setText(QString(32, QLatin1Char('W')) +
+                   QStringLiteral(" is choosing the Forbidden Letter..."));
+    const QFont fitted = prompt.FittedFont();
+    EXPECT_LT(fitted.pixelSize(), 20);
+    EXPECT_TRUE(fitted.bold());
+    EXPECT_TRUE(fitted.pixelSize() == 10 ||
+                QFontMetrics(fitted).horizontalAdvance(prompt.text()) <= prompt.width());
 }
 
 TEST(ScoreLines, formatsPointsWordsAndDuplicates)

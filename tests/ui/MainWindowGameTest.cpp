@@ -2,11 +2,14 @@
 // own handlers against bots, and the host's actions answer with the right boxes.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QTcpServer>
+#include <QTimer>
 
 #include <memory>
 
@@ -110,6 +113,57 @@ TEST_F(MainWindowGame, hostActionsRefuseWithTheirMessages)
     ASSERT_TRUE(WaitUntil([&] { return form->Server()->PlayingCount() == 6; }));
     form->AddBotPlayer();
     EXPECT_EQ(boxes.Messages, QStringList{QStringLiteral("Cannot add any more Bot Players.")});
+}
+
+TEST_F(MainWindowGame, closingWhileWaitingForTheBotsShutsDownCleanly)
+{
+    OpenHost();
+    boxes.Answer = TDialogAnswer::Yes;
+    // The close arrives inside the wait for the two bots (the wait runs the event loop).
+    QTimer::singleShot(0, form.get(), [&] { form->close(); });
+    form->StartNewGame();
+    EXPECT_FALSE(form->HasServerObject());
+    EXPECT_EQ(form->Client(), nullptr);
+    form->UpdateActions(); // the window still answers after the session is gone
+    EXPECT_FALSE(form->StartAction()->isEnabled());
+}
+
+TEST_F(MainWindowGame, startPressedWhileWaitingForTheBotsIsRefused)
+{
+    OpenHost();
+    boxes.Answer = TDialogAnswer::Yes;
+    // Pressed again inside the wait for the two bots: refused, no second pair of bots.
+    QTimer::singleShot(0, form.get(), [&] {
+        form->UpdateActions();
+        EXPECT_FALSE(form->StartAction()->isEnabled());
+        form->StartAction()->trigger();
+        form->IntroStartButtonClick();
+    });
+    form->StartNewGame();
+    EXPECT_EQ(boxes.Questions.size(), 1);
+    EXPECT_EQ(boxes.Messages, QStringList{QStringLiteral("Cannot start game right now.")});
+    EXPECT_EQ(form->Server()->PlayingCount(), 3);
+    EXPECT_EQ(form->Server()->GameState, TGameState::gsPlaying);
+    EXPECT_TRUE(form->StartAction()->isEnabled());
+}
+
+TEST_F(MainWindowGame, keyboardReachesTheBoardFromTheChatWithF6OrTab)
+{
+    OpenHost();
+    boxes.Answer = TDialogAnswer::No;
+    form->StartNewGame();
+    ASSERT_TRUE(WaitUntil([&] { return form->CurrentPageName() == QStringLiteral("Game"); }));
+    form->activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == form.get(); }));
+    for (int key : {int(Qt::Key_F6), int(Qt::Key_Tab)}) {
+        form->ChatEdit()->setFocus();
+        ASSERT_TRUE(WaitUntil([&] { return form->ChatEdit()->hasFocus(); }));
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(form->ChatEdit(), &press);
+        QApplication::sendEvent(form->ChatEdit(), &release);
+        EXPECT_TRUE(WaitUntil([&] { return form->Board()->hasFocus(); }, 2000)) << key;
+    }
 }
 
 TEST_F(MainWindowGame, portInUseIsReportedAndNothingIsHosted)
