@@ -12,17 +12,11 @@
 #include "game/ScrivView.h"
 #include "game/WordLists.h"
 #include "util/Random.h"
+#include "support/RecordingClient.h"
 
 namespace {
 
 const std::string Sep(1, '\x01');
-
-class TRecordingClient : public TScrivClientObject {
-public:
-    using TScrivClientObject::TScrivClientObject;
-    std::vector<std::string> sent;
-    void SendGameData(const std::string& Text) override { sent.push_back(Text); }
-};
 
 class TCountingView : public IScrivView {
 public:

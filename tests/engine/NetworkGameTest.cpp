@@ -160,6 +160,17 @@ protected:
         EXPECT_TRUE(over);
     }
 
+    // A host on a free port of this machine, with bots only unless the options say otherwise.
+    static TScrivHostOptions HostOptions(uint32_t CycleMs)
+    {
+        TScrivHostOptions options;
+        options.Port = 0;
+        options.CycleMs = CycleMs;
+        options.Address = "127.0.0.1";
+        options.LocalPlayer = false;
+        return options;
+    }
+
     TTestView view;
     TScrivHostSession session{&view};
 };
@@ -167,11 +178,7 @@ protected:
 TEST_F(NetworkGameTest, fiveBotsPlayWholeGames)
 {
     SeedRandom(11);
-    TScrivHostOptions options;
-    options.Port = 0;
-    options.CycleMs = 2;
-    options.Address = "127.0.0.1";
-    options.LocalPlayer = false;
+    TScrivHostOptions options = HostOptions(2);
     ASSERT_TRUE(session.Start(options));
     TScrivServerObject& e = *session.Server();
     EXPECT_TRUE(e.HostName.empty());
@@ -207,11 +214,7 @@ TEST_F(NetworkGameTest, fiveBotsPlayWholeGames)
 TEST_F(NetworkGameTest, addingAndRemovingBotsKeepsTheirObjectsBounded)
 {
     SeedRandom(12);
-    TScrivHostOptions options;
-    options.Port = 0;
-    options.CycleMs = 1;
-    options.Address = "127.0.0.1";
-    options.LocalPlayer = false;
+    TScrivHostOptions options = HostOptions(1);
     ASSERT_TRUE(session.Start(options));
     TScrivServerObject& e = *session.Server();
     for (int round = 0; round < 50; ++round) {
@@ -230,11 +233,7 @@ TEST_F(NetworkGameTest, addingAndRemovingBotsKeepsTheirObjectsBounded)
 TEST_F(NetworkGameTest, everyGameReachesGameOverWhenAPlayerLeavesInAnyPhase)
 {
     SeedRandom(13);
-    TScrivHostOptions options;
-    options.Port = 0;
-    options.CycleMs = 1;
-    options.Address = "127.0.0.1";
-    options.LocalPlayer = false;
+    TScrivHostOptions options = HostOptions(1);
     ASSERT_TRUE(session.Start(options));
     TScrivServerObject& e = *session.Server();
     const TPhase phases[] = {TPhase::phForbidden, TPhase::phGiveLetter, TPhase::phPlaceLetter,
@@ -281,10 +280,8 @@ TEST_F(NetworkGameTest, everyGameReachesGameOverWhenAPlayerLeavesInAnyPhase)
 TEST_F(NetworkGameTest, aPlayerPlaysAlongsideBots)
 {
     SeedRandom(5);
-    TScrivHostOptions options;
-    options.Port = 0;
-    options.CycleMs = 5;
-    options.Address = "127.0.0.1";
+    TScrivHostOptions options = HostOptions(5);
+    options.LocalPlayer = true;
     options.LocalPlayerName = "Tester";
     ASSERT_TRUE(session.Start(options));
     TScrivServerObject& e = *session.Server();
@@ -317,10 +314,7 @@ TEST_F(NetworkGameTest, aPlayerPlaysAlongsideBots)
 
 TEST_F(NetworkGameTest, closingWhileWaitingForOfferedBotsStopsTheWait)
 {
-    TScrivHostOptions options;
-    options.Port = 0;
-    options.Address = "127.0.0.1";
-    options.LocalPlayer = false;
+    TScrivHostOptions options = HostOptions(TScrivHostOptions{}.CycleMs);
     options.BotJoinTimeoutMs = 20000;
     ASSERT_TRUE(session.Start(options));
     // The window closes while the bots are still joining: the engine is gone, and the wait

@@ -14,17 +14,11 @@
 #include "ui/BoardImage.h"
 #include "ui/ScorePage.h"
 #include "ui/ScrivSkin.h"
+#include "support/RecordingClient.h"
 
 namespace {
 
 const std::string Sep(1, '\x01');
-
-class TRecordingClient : public TScrivClientObject {
-public:
-    using TScrivClientObject::TScrivClientObject;
-    std::vector<std::string> sent;
-    void SendGameData(const std::string& Text) override { sent.push_back(Text); }
-};
 
 // The board as the window uses it: the client's view calls reach the board.
 class TBoardView : public IScrivView {
