@@ -1,6 +1,7 @@
 #include "ui/ColouredLineView.h"
 
 #include <algorithm>
+#include <climits>
 
 #include <QAction>
 #include <QClipboard>
@@ -11,6 +12,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTextLayout>
 
 #include "ui/ChatLinks.h"
 
@@ -23,6 +25,7 @@ TColouredLineView::TColouredLineView(bool WithClear, QWidget* Parent) : QAbstrac
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     menu_ = new QMenu(this);
     copyAction_ =
         menu_->addAction(QStringLiteral("&Copy"), this, &TColouredLineView::CopySelection);
@@ -44,15 +47,85 @@ int TColouredLineView::VisibleLineCount() const
     return std::max(1, viewport()->height() / LineHeight());
 }
 
+int TColouredLineView::WrapWidth() const
+{
+    return std::max(1, viewport()->width() - 4);
+}
+
+std::vector<TColouredLineView::TSegment> TColouredLineView::WrapText(const QString& Text,
+                                                                     int Width) const
+{
+    if (Text.isEmpty() || fontMetrics().horizontalAdvance(Text) <= Width)
+        return {TSegment{0, static_cast<int>(Text.size())}};
+    QTextLayout layout(Text, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    std::vector<TSegment> segments;
+    layout.beginLayout();
+    for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
+        row.setLineWidth(Width);
+        segments.push_back(TSegment{row.textStart(), row.textLength()});
+    }
+    layout.endLayout();
+    if (segments.empty())
+        segments.push_back(TSegment{0, static_cast<int>(Text.size())});
+    return segments;
+}
+
+int TColouredLineView::RowsOf(const QString& Text, int Width) const
+{
+    return static_cast<int>(WrapText(Text, Width).size());
+}
+
+qint64 TColouredLineView::TotalRows() const
+{
+    if (lines_.empty())
+        return 0;
+    return lines_.back().Start + lines_.back().Rows - lines_.front().Start;
+}
+
+qint64 TColouredLineView::FirstRowOf(int Index) const
+{
+    return lines_[static_cast<size_t>(Index)].Start - lines_.front().Start;
+}
+
+int TColouredLineView::LineOfRow(qint64 Row) const
+{
+    if (Row < 0 || Row >= TotalRows())
+        return -1;
+    const qint64 key = lines_.front().Start + Row;
+    const auto after = std::upper_bound(lines_.begin(), lines_.end(), key,
+                                        [](qint64 k, const TLine& l) { return k < l.Start; });
+    return static_cast<int>(after - lines_.begin()) - 1;
+}
+
+void TColouredLineView::Rewrap()
+{
+    const bool atBottom = IsAtBottom();
+    const int topLine = LineOfRow(verticalScrollBar()->value());
+    wrapWidth_ = WrapWidth();
+    qint64 start = 0;
+    for (TLine& line : lines_) {
+        line.Start = start;
+        line.Rows = RowsOf(line.Text, wrapWidth_);
+        start += line.Rows;
+    }
+    UpdateScrollBars();
+    if (atBottom)
+        ScrollToBottom();
+    else if (topLine >= 0)
+        verticalScrollBar()->setValue(static_cast<int>(FirstRowOf(topLine)));
+    viewport()->update();
+}
+
 void TColouredLineView::UpdateScrollBars()
 {
-    const int visible = VisibleLineCount();
-    verticalScrollBar()->setPageStep(visible);
+    const qint64 visible = VisibleLineCount();
+    verticalScrollBar()->setPageStep(static_cast<int>(visible));
     verticalScrollBar()->setSingleStep(1);
-    verticalScrollBar()->setRange(0, std::max(0, LineCount() - visible));
-    horizontalScrollBar()->setPageStep(viewport()->width());
-    horizontalScrollBar()->setSingleStep(fontMetrics().averageCharWidth() * 2);
-    horizontalScrollBar()->setRange(0, std::max(0, widest_ + 4 - viewport()->width()));
+    verticalScrollBar()->setRange(
+        0, static_cast<int>(std::clamp<qint64>(TotalRows() - visible, 0, INT_MAX)));
 }
 
 bool TColouredLineView::IsAtBottom() const
@@ -76,8 +149,10 @@ void TColouredLineView::AddLine(const QString& Text, const QColor& Colour)
             current_ = std::max(0, current_ - 1);
         }
     }
-    lines_.push_back(TLine{Text, Colour});
-    widest_ = std::max(widest_, fontMetrics().horizontalAdvance(Text));
+    if (wrapWidth_ != WrapWidth())
+        Rewrap();
+    const qint64 start = lines_.empty() ? 0 : lines_.back().Start + lines_.back().Rows;
+    lines_.push_back(TLine{Text, Colour, start, RowsOf(Text, wrapWidth_)});
     UpdateScrollBars();
     // Only the new line's strip needs painting: scrolling to it moves the rest by blitting
     // (scrollContentsBy). Dropping the oldest line shifts every line, so that repaints all.
@@ -86,9 +161,11 @@ void TColouredLineView::AddLine(const QString& Text, const QColor& Colour)
     if (dropped) {
         viewport()->update();
     } else {
-        const int row = LineCount() - 1 - verticalScrollBar()->value();
-        if (row >= 0 && row * LineHeight() < viewport()->height())
-            viewport()->update(0, row * LineHeight(), viewport()->width(), LineHeight());
+        const qint64 row = FirstRowOf(LineCount() - 1) - verticalScrollBar()->value();
+        const int rows = lines_.back().Rows;
+        if (row + rows > 0 && row * LineHeight() < viewport()->height())
+            viewport()->update(0, static_cast<int>(std::max<qint64>(row, 0)) * LineHeight(),
+                               viewport()->width(), rows * LineHeight());
     }
 }
 
@@ -100,7 +177,6 @@ void TColouredLineView::scrollContentsBy(int Dx, int Dy)
 void TColouredLineView::Clear()
 {
     lines_.clear();
-    widest_ = 0;
     anchor_ = current_ = -1;
     UpdateScrollBars();
     viewport()->update();
@@ -125,8 +201,8 @@ int TColouredLineView::LineAt(const QPoint& ViewportPoint) const
 {
     if (ViewportPoint.y() < 0)
         return -1;
-    const int index = verticalScrollBar()->value() + ViewportPoint.y() / LineHeight();
-    return index < LineCount() ? index : -1;
+    return LineOfRow(static_cast<qint64>(verticalScrollBar()->value()) +
+                     ViewportPoint.y() / LineHeight());
 }
 
 void TColouredLineView::SelectLines(int First, int Last)
@@ -197,25 +273,35 @@ void TColouredLineView::paintEvent(QPaintEvent* Event)
     painter.fillRect(area, colours_.Background);
     const int height = LineHeight();
     const int top = verticalScrollBar()->value();
-    const int first = top + area.top() / height;
-    const int last = std::min(LineCount() - 1, top + area.bottom() / height);
-    const int x = 2 - horizontalScrollBar()->value();
+    const qint64 firstRow = top + area.top() / height;
+    const qint64 lastRow = top + area.bottom() / height;
+    const int first = LineOfRow(firstRow);
+    if (first < 0)
+        return;
     const int width = viewport()->width();
     const int ascent = fontMetrics().ascent();
-    for (int i = first; i <= last; ++i) {
+    for (int i = first; i < LineCount() && FirstRowOf(i) <= lastRow; ++i) {
         const TLine& line = lines_[static_cast<size_t>(i)];
-        const int y = (i - top) * height;
+        const int y = static_cast<int>(FirstRowOf(i) - top) * height;
         const bool selected = HasSelection() && i >= SelectionFirst() && i <= SelectionLast();
         if (selected) {
-            painter.fillRect(0, y, width, height, colours_.Selection);
+            painter.fillRect(0, y, width, line.Rows * height, colours_.Selection);
             painter.setPen(colours_.SelectedText);
         } else {
             painter.setPen(line.Colour.isValid() ? line.Colour : colours_.Text);
         }
-        painter.drawText(x, y + ascent, line.Text);
+        const std::vector<TSegment> rows =
+            line.Rows == 1 ? std::vector<TSegment>{{0, static_cast<int>(line.Text.size())}}
+                           : WrapText(line.Text, wrapWidth_);
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const int rowY = y + static_cast<int>(r) * height;
+            if (rowY + height <= area.top() || rowY > area.bottom())
+                continue;
+            painter.drawText(2, rowY + ascent, line.Text.mid(rows[r].Start, rows[r].Length));
+        }
         if (selected && i == current_ && hasFocus()) {
             painter.setPen(QPen(colours_.Text, 1, Qt::DotLine));
-            painter.drawRect(0, y, width - 1, height - 1);
+            painter.drawRect(0, y, width - 1, line.Rows * height - 1);
         }
     }
 }
@@ -224,6 +310,10 @@ void TColouredLineView::resizeEvent(QResizeEvent* Event)
 {
     const bool atBottom = IsAtBottom();
     QAbstractScrollArea::resizeEvent(Event);
+    if (wrapWidth_ != WrapWidth()) {
+        Rewrap();
+        return;
+    }
     UpdateScrollBars();
     if (atBottom)
         ScrollToBottom();
@@ -232,12 +322,8 @@ void TColouredLineView::resizeEvent(QResizeEvent* Event)
 void TColouredLineView::changeEvent(QEvent* Event)
 {
     QAbstractScrollArea::changeEvent(Event);
-    if (Event->type() == QEvent::FontChange) {
-        widest_ = 0;
-        for (const TLine& line : lines_)
-            widest_ = std::max(widest_, fontMetrics().horizontalAdvance(line.Text));
-        UpdateScrollBars();
-    }
+    if (Event->type() == QEvent::FontChange)
+        Rewrap();
 }
 
 void TColouredLineView::mousePressEvent(QMouseEvent* Event)

@@ -1,7 +1,14 @@
 #pragma once
-// TColouredLineView: a scrolling list of one-line texts, each in its own colour — the chat
-// view and the log view. Lines are kept in a plain container and only the visible ones are
-// painted, so appending to a view of many thousand lines costs the same as to an empty one.
+// TColouredLineView: a scrolling list of texts, each in its own colour — the chat view and the
+// log view. Lines are kept in a plain container and only the visible ones are painted, so
+// appending to a view of many thousand lines costs the same as to an empty one.
+//
+// Long lines wrap to the view's width at word boundaries (inside a word only when the word
+// alone is wider than the view); there is no sideways scrolling. Each line keeps its number of
+// visual rows and the row it starts on, so finding the line under a row is a binary search and
+// an append wraps only the new line; a change of width or font wraps every line again. The
+// vertical scroll bar counts visual rows. Selection, copying and links work on whole lines: a
+// point on any row of a wrapped line belongs to that line.
 //
 // Appending keeps the newest line in view when the view was showing the last line. Lines are
 // selected with the mouse (press and drag, shift+click extends) and copied joined by CR LF
@@ -11,6 +18,7 @@
 // Links: with links enabled the pointer is a hand over any line holding a link (LinkOfLine)
 // and a left press on such a line emits LinkActivated with the line's first link.
 #include <deque>
+#include <vector>
 
 #include <QAbstractScrollArea>
 #include <QColor>
@@ -84,13 +92,30 @@ private:
     struct TLine {
         QString Text;
         QColor Colour;
+        qint64 Start = 0; // first visual row, counted from an origin that only grows
+        int Rows = 1;     // visual rows at the current wrap width
+    };
+    struct TSegment {
+        int Start;
+        int Length;
     };
     void UpdateScrollBars();
     int VisibleLineCount() const;
+    // The width lines wrap to: the viewport's width less the text margins.
+    int WrapWidth() const;
+    // The rows Text takes at Width, as (start, length) pieces of the text.
+    std::vector<TSegment> WrapText(const QString& Text, int Width) const;
+    int RowsOf(const QString& Text, int Width) const;
+    // Wraps every line again at the current width and font, keeping the view's place.
+    void Rewrap();
+    qint64 TotalRows() const;
+    qint64 FirstRowOf(int Index) const; // relative to the first line
+    // The line holding a visual row (0 = first line's first row), or -1 past the end.
+    int LineOfRow(qint64 Row) const;
 
     std::deque<TLine> lines_;
     TLineViewColours colours_;
-    int widest_ = 0;
+    int wrapWidth_ = -1;
     int anchor_ = -1;
     int current_ = -1;
     bool linksEnabled_ = false;

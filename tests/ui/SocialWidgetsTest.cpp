@@ -110,6 +110,39 @@ TEST(LineView, LinkLinesShowAHandAndALeftClickActivatesTheFirstLink)
               (QStringList{QStringLiteral("http://b.org"), QStringLiteral("mailto:me@host.org")}));
 }
 
+TEST(LineView, LongLinesWrapToTheWidthAndEveryRowBelongsToItsLine)
+{
+    TColouredLineView view(false);
+    view.resize(200, 10 * view.LineHeight() + 2 * view.frameWidth());
+    view.show();
+    view.SetLinksEnabled(true);
+    QStringList activated;
+    QObject::connect(&view, &TColouredLineView::LinkActivated,
+                     [&activated](const QString& link) { activated << link; });
+    const QString longLine = QStringLiteral("Get the game from here: http://x.org/") +
+                             QString(60, QLatin1Char('a')) + QStringLiteral(" and enjoy it");
+    view.AddLine(QStringLiteral("short"));
+    view.AddLine(longLine);
+    view.AddLine(QStringLiteral("after"));
+    EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(view.horizontalScrollBar()->isVisible());
+
+    const int h = view.LineHeight();
+    int rows = 0; // rows of the long line: those between "short" and "after"
+    while (view.LineAt(QPoint(5, (1 + rows) * h + h / 2)) == 1)
+        ++rows;
+    EXPECT_GE(rows, 3); // the word-wide URL is broken, too
+    EXPECT_EQ(view.LineAt(QPoint(5, (1 + rows) * h + h / 2)), 2);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(5, 2 * h + h / 2));
+    EXPECT_EQ(view.SelectionFirst(), 1);
+    EXPECT_EQ(view.SelectedText(), longLine);
+    EXPECT_EQ(activated,
+              QStringList{QStringLiteral("http://x.org/") + QString(60, QLatin1Char('a'))});
+
+    view.resize(2000, view.height()); // wide enough: one row each again
+    EXPECT_EQ(view.LineAt(QPoint(5, 2 * h + h / 2)), 2);
+}
+
 TEST(LineView, TheOldestLinesGoBeyondTheLimit)
 {
     TColouredLineView view(true);
