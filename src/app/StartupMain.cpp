@@ -1,49 +1,16 @@
 #include "app/StartupMain.h"
 
 #include "app/SingleInstance.h"
+#include "app/TerminationSignals.h"
 #include "room/LobbyLink.h"
 #include "util/StartupValues.h"
 
 #include <QApplication>
-#include <QSocketNotifier>
 
-#include <csignal>
 #include <string>
 #include <vector>
 
-#include <sys/socket.h>
-#include <unistd.h>
-
 namespace {
-
-int TerminationPipe[2] = {-1, -1};
-
-void OnTerminationSignal(int)
-{
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t n = ::write(TerminationPipe[0], &byte, 1);
-}
-
-// SIGTERM and SIGINT end the event loop like closing the window, so the guard's marker and
-// the lobby link are released on the normal way out. The notifier lives as long as Parent.
-void QuitOnTerminationSignals(QObject* parent)
-{
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, TerminationPipe) != 0)
-        return;
-    auto* notifier = new QSocketNotifier(TerminationPipe[1], QSocketNotifier::Read, parent);
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier] {
-        char byte;
-        [[maybe_unused]] const ssize_t n = ::read(TerminationPipe[1], &byte, 1);
-        notifier->setEnabled(false);
-        QCoreApplication::quit();
-    });
-    struct sigaction action {};
-    action.sa_handler = OnTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
-}
 
 std::unique_ptr<QWidget> CreatePlainMainWindow()
 {
@@ -75,7 +42,9 @@ int RunStartupSequence(int argc, char** argv, const TMainWindowFactory& createMa
         std::unique_ptr<QWidget> window =
             createMainWindow ? createMainWindow() : CreatePlainMainWindow();
         if (window) {
-            QuitOnTerminationSignals(&app);
+            // SIGTERM and SIGINT end the event loop like closing the window, so the guard's
+            // marker and the lobby link are released on the normal way out.
+            RunOnTerminationSignals(&app, [] { QCoreApplication::quit(); });
             window->show();
             exitCode = app.exec();
         }

@@ -1,6 +1,5 @@
 // scrivel-server: a dedicated game host without a window (see docs/DEDICATED-HOST.md).
 #include <QCoreApplication>
-#include <QSocketNotifier>
 
 #include <csignal>
 #include <cstdio>
@@ -11,47 +10,14 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include "app/DedicatedHost.h"
+#include "app/TerminationSignals.h"
 #include "game/ScrivBots.h"
 #include "room/Halvo7Global.h"
 #include "util/DataPaths.h"
 #include "util/ScrivelVersion.h"
-
-namespace {
-
-int TerminationPipe[2] = {-1, -1};
-
-void OnTerminationSignal(int)
-{
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t n = ::write(TerminationPipe[0], &byte, 1);
-}
-
-// SIGTERM (a service being stopped) and SIGINT (Ctrl+C) run Stop once on the main thread, as
-// soon as the event loop runs, so the host closes in order like "quit".
-void StopOnTerminationSignals(QObject* Parent, std::function<void()> Stop)
-{
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, TerminationPipe) != 0)
-        return;
-    auto* notifier = new QSocketNotifier(TerminationPipe[1], QSocketNotifier::Read, Parent);
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier, Stop] {
-        char byte;
-        [[maybe_unused]] const ssize_t n = ::read(TerminationPipe[1], &byte, 1);
-        notifier->setEnabled(false);
-        Stop();
-    });
-    struct sigaction action {};
-    action.sa_handler = OnTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -84,7 +50,8 @@ int main(int argc, char** argv)
     int status = 1;
     {
         TDedicatedHost host(options);
-        StopOnTerminationSignals(&app, [&host] { host.Command("quit"); });
+        // SIGTERM and SIGINT stop the host in order, like "quit".
+        RunOnTerminationSignals(&app, [&host] { host.Command("quit"); });
         if (host.Start())
             status = app.exec();
     }
