@@ -61,6 +61,15 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
     return true;
 }
 
+// Fires Pace every 10 ms until RunSeconds have passed since Start.
+void RunPaced(QTimer& Pace, Clock::time_point Start)
+{
+    Pace.start(10);
+    WaitUntil([&] { return Clock::now() - Start > std::chrono::duration<double>(RunSeconds); },
+              int(RunSeconds * 1000) + 1000);
+    Pace.stop();
+}
+
 // kB of a /proc/self/status line ("VmRSS", "VmHWM").
 double StatusKiB(const char* key)
 {
@@ -254,12 +263,8 @@ void BM_ChatLoad(benchmark::State& state)
             ++chats;
         }
     });
-    for (auto _ : state) {
-        pace.start(10);
-        WaitUntil([&] { return Clock::now() - start > std::chrono::duration<double>(RunSeconds); },
-                  int(RunSeconds * 1000) + 1000);
-        pace.stop();
-    }
+    for (auto _ : state)
+        RunPaced(pace, start);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     double meanCycle = 0;
     double maxCycle = 0;
@@ -310,12 +315,8 @@ void BM_ChatFlood(benchmark::State& state)
             WriteChat(*flooder.Connection.Factory(), text, 0x000000FF, 0x00FF0000);
         flooder.Connection.SendPacket();
     });
-    for (auto _ : state) {
-        pace.start(10);
-        WaitUntil([&] { return Clock::now() - start > std::chrono::duration<double>(RunSeconds); },
-                  int(RunSeconds * 1000) + 1000);
-        pace.stop();
-    }
+    for (auto _ : state)
+        RunPaced(pace, start);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     state.counters["chats_written_per_s"] = static_cast<double>(chats) / seconds;
     state.counters["relays_read_per_s"] = static_cast<double>(received) / seconds;

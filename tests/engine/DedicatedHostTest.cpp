@@ -35,6 +35,17 @@ int ListeningPort(QProcess& p, std::string& out)
     return at == std::string::npos ? 0 : std::atoi(out.c_str() + at + tag.size());
 }
 
+// A player's connection to the host on Port that logs in as Name when asked.
+void PrepareLogin(TWyreLoginConnection& Client, int Port, std::string Name)
+{
+    Client.SetServerID(0x3D6E9A01);
+    Client.SetClientVersion(3);
+    Client.SetHostName("127.0.0.1");
+    Client.SetHostPort(Port);
+    Client.OnLoginPrompt = [Name](TCustomWyreBaseConnection*, std::string& handle, std::string&,
+                                  bool&) { handle = Name; };
+}
+
 QStringList Args(std::initializer_list<std::string> args)
 {
     QStringList list;
@@ -150,12 +161,7 @@ TEST(DedicatedHost, quitTellsConnectedPlayersBeforeClosingTheirConnections)
 
     std::vector<std::string> events;
     TWyreLoginConnection client;
-    client.SetServerID(0x3D6E9A01);
-    client.SetClientVersion(3);
-    client.SetHostName("127.0.0.1");
-    client.SetHostPort(port);
-    client.OnLoginPrompt = [](TCustomWyreBaseConnection*, std::string& handle, std::string&,
-                              bool&) { handle = "Watcher"; };
+    PrepareLogin(client, port, "Watcher");
     client.OnLoginComplete = [&](TCustomWyreBaseConnection*) { events.push_back("login"); };
     client.OnServerMessage = [&](TCustomWyreBaseConnection*, const std::string& text) {
         events.push_back(text);
@@ -211,12 +217,7 @@ bool LogsIn(int port)
 {
     bool done = false;
     TWyreLoginConnection client;
-    client.SetServerID(0x3D6E9A01);
-    client.SetClientVersion(3);
-    client.SetHostName("127.0.0.1");
-    client.SetHostPort(port);
-    client.OnLoginPrompt = [](TCustomWyreBaseConnection*, std::string& handle, std::string&,
-                              bool&) { handle = "Reader"; };
+    PrepareLogin(client, port, "Reader");
     client.OnLoginComplete = [&](TCustomWyreBaseConnection*) { done = true; };
     client.Open();
     QElapsedTimer timer;

@@ -142,13 +142,20 @@ TEST(SocialWindow, playersChatInTheirColoursAndTheHostForcesWatchAndLeave)
     ReleaseRoomHosts();
 }
 
+// A hosting window that starts no session and keeps its settings and statistics in Files.
+TScrivWindowOptions OfflineWindowOptions(const char* Name, const QTemporaryDir& Files)
+{
+    TScrivWindowOptions options = TestWindowOptions(true, 0, Name);
+    options.StartSession = false;
+    options.SettingsDirectory = Files.path().toStdString();
+    return options;
+}
+
 TEST(SocialWindow, optionsTakeEffectAtOnceAndSettingsAreSavedOnClose)
 {
     QTemporaryDir files;
     TScriptedDialogs::TLog boxes;
-    TScrivWindowOptions options = TestWindowOptions(true, 0, "Solo");
-    options.StartSession = false;
-    options.SettingsDirectory = files.path().toStdString();
+    TScrivWindowOptions options = OfflineWindowOptions("Solo", files);
     auto window =
         std::make_unique<TScrivMainForm>(options, std::make_unique<TScriptedDialogs>(boxes));
     window->show();
@@ -191,9 +198,7 @@ TEST(SocialWindow, statisticsAndAboutOpenFromTheMenus)
 {
     QTemporaryDir files;
     TScriptedDialogs::TLog boxes;
-    TScrivWindowOptions options = TestWindowOptions(true, 0, "Viewer");
-    options.StartSession = false;
-    options.SettingsDirectory = files.path().toStdString();
+    TScrivWindowOptions options = OfflineWindowOptions("Viewer", files);
     TScrivMainForm window(options, std::make_unique<TScriptedDialogs>(boxes));
     window.show();
     window.Statistics().Own = TScrivPlayerScore{"Viewer", 4, 2, 0, 40, 15};
@@ -230,9 +235,7 @@ TEST(SocialWindow, aLeftPressOnAChatLineWithALinkOpensIt)
 {
     QTemporaryDir files;
     TScriptedDialogs::TLog boxes;
-    TScrivWindowOptions options = TestWindowOptions(true, 0, "Clicker");
-    options.StartSession = false;
-    options.SettingsDirectory = files.path().toStdString();
+    TScrivWindowOptions options = OfflineWindowOptions("Clicker", files);
     TScrivMainForm window(options, std::make_unique<TScriptedDialogs>(boxes));
     window.show();
     TUrlCatcher catcher;
