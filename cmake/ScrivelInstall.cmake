@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Install layout (cmake --install, and the package):
 #   bin/scrivel, bin/scrivel-server
 #   share/scrivel/                      the data folder: dictionary, skin, pictures, rules, help

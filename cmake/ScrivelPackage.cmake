@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: cpack -G DEB (or tools/setup.sh package) writes
 # scrivel_<version>_<arch>.deb into the build folder. Its contents are the install rules of
 # ScrivelInstall.cmake under /usr; its dependencies come from dpkg-shlibdeps, plus the Qt

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Regenerates the shipped skin, the skin file and the application icon from
 # tools/skin/make_skin.cpp: installs the handwriting font the drawing uses (only this tool needs
 # it; the pictures are committed), builds the tool against Qt 6 and runs it. Deterministic:

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Synthesises the game's two sounds into resources/sounds (16-bit mono wave files).
 
 PenCircle: a pen drawing a loop on paper (about half a second).

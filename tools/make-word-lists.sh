@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Regenerates the two word files in resources/ from the SCOWL word lists (Debian package
 # "scowl", installed under /usr/share/dict/scowl). Output is byte for byte reproducible.
 #

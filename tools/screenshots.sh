@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the window's screenshots into docs/screenshots/ (PNG): the Intro page, a game in
 # progress and the Score page, at scale 1 (intro.png ...) and scale 2 (intro@2x.png ...).
 # The window test program has a screenshot mode (tests/ui/ScreenshotTest.cpp): it hosts a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up a Debian 12 machine for Scrivel, builds it, and then does one thing:
 #   tools/setup.sh run     build, then start the game (hosts a game as "You")
 #   tools/setup.sh test    build, run the short fuzz runs, every test through CTest, then every

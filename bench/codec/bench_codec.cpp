@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Packet building/finalizing and cutting packets out of a received stream.
 // Run from a Release build: bench_codec [--benchmark_filter=...]
 #include <benchmark/benchmark.h>

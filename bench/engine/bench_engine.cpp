@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Engine benchmarks: a bot's decision time; a full five-bot game over loopback at 1-ms cycles;
 // a soak of 100 bot games in a row (games per second, CPU per game, resident memory drift);
 // the time from a move to the other player's next prompt at the default 100-ms cycles; memory

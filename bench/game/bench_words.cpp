@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Word rules: loading the main dictionary, word look-ups, and scoring the six full grids of a
 // game's end (grids, duplicates, winners).
 #include "game/LetterGrid.h"

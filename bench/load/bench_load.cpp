@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host under load, on loopback with the real room server, its 100-ms cycle and its
 // 4000-byte/s allowance:
 //  - BM_ChatLoad: 255 logged-in connections chat at the rate the allowance can carry to every

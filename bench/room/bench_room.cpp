@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One server host with 6 playing and 50 watching clients on loopback, the game's 100-ms cycle
 // and 4000-byte/s allowance; every client chats once per round and the round ends when every
 // client has seen every relay. Reports relays per second, the processing cycle's cost, and

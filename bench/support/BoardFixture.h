@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small word check and a full grid with words in every row and column, shared by the window
 // benchmarks so they paint the same board.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // main() for benchmarks that need a Qt event loop (loopback sockets, timers).
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

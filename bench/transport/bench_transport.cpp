@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of one server processing cycle with idle announced connections (fake sockets, so the
 // figure is the transport's own bookkeeping: queues, bandwidth, ping checks, framing).
 #include <benchmark/benchmark.h>

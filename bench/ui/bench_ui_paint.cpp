@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Painting the letter board from the shipped skin: the player's full grid with words circled
 // and a tentative letter (target below 0.5 ms), and one Score-page small grid.
 #include "game/WordCheck.h"

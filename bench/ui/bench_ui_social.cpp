@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The social side's hot paths on the offscreen platform:
 // - appending one chat line to a shown view that already holds 10,000 lines, including the
 //   repaint the append causes (target: under 1 ms per line);

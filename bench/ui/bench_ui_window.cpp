@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: created and its first frame painted (target below 150 ms from the start of
 // the process; the dictionary loads in the background and is not waited for), one frame of a
 // drag over the board (target below 4 ms), and the Score page filled for six players.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The compressed-packet path: a "WYZ" header around fuzzed bytes must either yield exactly
 // what zlib inflates them to, at exactly the announced length, or break the stream.
 //

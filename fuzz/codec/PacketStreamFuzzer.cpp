@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary received bytes, delivered in arbitrary pieces, through the packet processor; every
 // packet that comes out is read to its end with a mix of field reads.
 //

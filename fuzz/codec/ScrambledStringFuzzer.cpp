@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scrambled-string reader on arbitrary bodies. Every text it returns must scramble back
 // to exactly the bytes it consumed.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sending side of the packet factory under arbitrary write sequences: no packet it hands
 // over is above the wire bound, a receiver never finds a broken stream, and every command that
 // was not refused arrives whole, in order.

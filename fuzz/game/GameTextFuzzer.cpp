@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads arbitrary bytes as a game text the way a client reads one: command words, and for the
 // game-over command six result records; for every other word the argument readers in turn.
 // Must never crash, hang or use memory beyond a small multiple of the input's size.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Settings files are read from disk, where anything may be found: arbitrary bytes read as a
 // settings file must give an object whose every section and key can be read, changed and
 // written out as text again, and that text must read back to the same sections and keys.

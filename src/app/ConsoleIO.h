@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dedicated host's console: output that never blocks the event loop, input read line by
 // line with a bound, and text made safe to print.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TDedicatedHost: the game host without a window or a local player (the scrivel-server
 // program). Runs a host session on a port, adds bots, optionally plays a number of games by

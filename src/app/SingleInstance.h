@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The single-instance guard: keeps a second copy of the program from running beside a first
 // one for the same user. Main thread only; needs the QApplication object.

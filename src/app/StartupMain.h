@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's start-up sequence, from the raw command line to the end of the event loop.
 #include <QWidget>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // scrivel-server: a dedicated game host without a window (see docs/DEDICATED-HOST.md).
 #include <QCoreApplication>
 

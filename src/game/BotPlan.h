@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TBotPlan: a bot player's plan of the words it means to form in its grid, and the
 // bot's decisions (Forbidden Letter, letter to give, cell to place a letter, Free Letter) drawn

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DINPUT=<file> -DOUTPUT=<source.cpp> -P EmbedBytes.cmake
 # Writes a C++ source defining EmbeddedWordListBytes / EmbeddedWordListSize from INPUT.
 file(READ ${INPUT} hex HEX)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Game texts: the word game's messages between the host's engine and the clients, and the
 // room framework's log line, carried in the room's game-data command.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TLetterGrid: one player's 5x5 grid of letters, and the two line readers that scoring and the
 // word marks on grids share.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Scoring of finished grids: the words of one grid, then over the seated players the
 // duplicates, the winners and the five-letter word count. Runs on the host at game over.

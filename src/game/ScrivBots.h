@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bot players' pool (the plan they play by is in BotPlan.h, in the rules library).
 #include <cstdint>

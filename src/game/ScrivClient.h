@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TScrivClientObject: the word game's side of one connection to the host — the local player's
 // or a bot's. Follows the game from the host's commands, keeps the player's own grid, tells

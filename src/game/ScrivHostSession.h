@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TScrivHostSession: what a hosting copy does to host a game, shared by the main window and
 // the dedicated host: create the engine, start the server, join the local player's client

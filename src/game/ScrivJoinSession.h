@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TScrivJoinSession: what a joining copy does to take part in a game hosted elsewhere — the
 // sibling of TScrivHostSession for a copy without an engine. It creates the local player's

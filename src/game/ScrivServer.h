@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TScrivServerObject: the word game's engine on the host. Adds to the room server the seats
 // with their grids, the phases of a game, the handling of the clients' game commands, scoring

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // IScrivView: the seam between the game objects (engine, client object, bots, host session)
 // and whatever shows the game — the main window, a dedicated host's console, a test fake.

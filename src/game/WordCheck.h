@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The word check: the one test whether a text is a word (scoring, word marks on grids, the
 // check-word feature), and the check-word feature's two pure helpers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The word list compiled into the program ("ScrivDictionary.txt": upper-case words of 3 to 5
 // letters, one per line, CR LF between lines) and the process-wide lists the bot players

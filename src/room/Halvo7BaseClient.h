@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // THalvo7BaseClientObject: the room client. Mirrors the roster the server sends, knows its own
 // entry (Me), sends chat, the Just Watching choice, game data and the host's force orders, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // THalvo7BaseServerObject: the generic room server. Keeps the roster (who plays, who is Just
 // Watching), whose turn it is and whether a game is idle, running or over; relays chat,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TClientForm: an invisible client host. Holds one login connection (GameConnection) and the
 // room client object attached to it, answers the login prompt with the object's PlayerName,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // THalvo7ClientObject: the room client with its connection identity (server ID and client
 // version, given to the transport connection before it connects). The word game's client

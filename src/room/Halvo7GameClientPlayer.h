@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // THalvo7ClientPlayer: one entry of the client's roster mirror, as the server describes it.
 // A plain value (copyable).

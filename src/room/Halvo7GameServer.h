@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // THalvo7ServerObject: the room server with seat limits, the version check at login and the
 // handling of players who drop out of a running game. The word game's server object derives

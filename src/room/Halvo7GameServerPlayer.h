@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // THalvo7ServerPlayer: one roster entry of the room server, one per logged-in connection.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program-wide room hosts: one server host and one main client host, each created on
 // first use and kept until the program ends (or ReleaseRoomHosts). Main thread only.

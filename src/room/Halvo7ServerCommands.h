@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Room commands: the application commands that the room server and the room client exchange
 // through the packet transport. Writers and readers of each command sit side by side.

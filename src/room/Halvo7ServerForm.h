@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TServerForm: the invisible server host. Holds the login-server component (GameServer) and
 // the room server object attached to it, and turns the transport's events into calls on that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The lobby link: one TCP connection from this copy to the lobby program on 127.0.0.1, port
 // 9001, kept open while the game runs. Its only signal is the connection itself: nothing is

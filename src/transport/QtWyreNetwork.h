@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Qt implementation of the socket seam (transport/WyreSocket.h): QTcpServer, QTcpSocket,
 // QTimer, QElapsedTimer and QCoreApplication's event loop. DefaultWyreNetwork() returns the

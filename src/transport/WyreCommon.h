@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pieces both ends of the transport share: the setting setter, the guarded event call and the
 // loop that reads the commands of one received packet.

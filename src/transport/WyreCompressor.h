@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // zlib compression of packet bodies (zlib format, default level). One per factory, never
 // shared; used by one thread only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Client side of the transport: connects to a server by host name or dotted IPv4 address,
 // announces itself (ServerID, ClientVersion), answers pings, hands every received command to

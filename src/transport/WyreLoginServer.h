@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Login handshake on top of the server core: announce -> prompt -> verify (accept, refuse,
 // defer) -> complete; refused logins are counted and the connection dropped after

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One packet of the wire protocol: an outgoing wire image under construction, or a received
 // (already decompressed) body being read.

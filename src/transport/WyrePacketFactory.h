@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The per-connection object into which the layers above write their commands, and out of
 // which the connection takes finished packets to send and received packets to dispatch.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Cuts received bytes back into packets. TWyrePacketStream holds the bytes received on one
 // connection and not yet consumed; TWyrePacketProcessor finds each packet by its magic

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The first-in first-out queue of finalized packets between a connection and its socket, used
 // by both ends. A packet the socket takes only partly stays first; its unsent rest goes out

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Server side of the transport: listens on one TCP port, keeps one TWyreServerConnection per
 // accepted client and runs everything in processing cycles (ProcessCycle), paced every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "transport/WyreServer.h"
 
 // Admission (the connection cap, who gives way, deadlines) and the socket notifications.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The transport's own command bytes (0..8) and their writers. Every writer appends exactly
 // one command to the factory's packet under construction.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The seam between the transport and the operating system: a millisecond clock, a listening
 // socket, stream sockets, timers and "run the event loop". The server core and the client

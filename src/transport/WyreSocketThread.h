@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The client connection's sender: a first-in first-out queue of finalized packets that a
 // main-thread timer flushes to the socket every FlushIntervalMs. Client sends have no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TBackgroundPanel: the window's client area, painted with the skin's background picture;
 // the panels on it are transparent so the picture shows through.

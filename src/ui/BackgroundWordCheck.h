@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TBackgroundWordCheck: the window's word check. The dictionaries (about 251,000 words) are
 // read on a worker thread, so the window shows at once: Start begins the load (the window

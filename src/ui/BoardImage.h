@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TBoardImage: a picture on the letter board that takes part in play — the Forbidden Letter
 // circle, the letter grid and the place-letter tile. It shows its picture at its top-left

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Links in chat lines: finding the first web address or e-mail address in a line, turning it
 // into an address the system can open, and the text helper the log uses.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TColourPickerButton: a button that shows a colour; pressing it drops down a palette of
 // 4 columns × 5 rows and an "&Other" button that opens the full colour chooser (its 16

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TColouredLineView: a scrolling list of texts, each in its own colour — the chat view and the
 // log view. Lines are kept in a plain container and only the visible ones are painted, so

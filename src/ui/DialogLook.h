@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small helpers the dialogs and views of the social side share: colour values to Qt colours,
 // the dialogs' font, and design sizes to screen pixels.

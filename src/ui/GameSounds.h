@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TGameSounds: the two short sounds of the game, "PenCircle" and "PenScratch", played
 // asynchronously from the program's resources. Without an audio device, or with a sound

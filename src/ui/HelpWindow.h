@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The help viewer: a window of its own that shows the help pages (HTML files in the help
 // folder). Topic N is the page that "Topics.INI" names under [Topics] N=, else the contents

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TImageButton: a button drawn from pictures — a normal face, a hover face while the pointer
 // is over it and a pressed face while the left button is held on it. The faces follow the

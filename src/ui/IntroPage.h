@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TIntroPage: the Intro page — the logo, the rules document with the version line under it,
 // and the start button that only the host sees.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TLetterBoard: the Game page — the prompt, the 26 letter buttons, the Forbidden Letter
 // circle, the player's grid, the place-letter tile and Done. It shows what the client object

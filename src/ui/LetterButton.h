@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TLetterButton: one of the 26 letter buttons of the board. A press and a move of a few
 // pixels on an enabled button starts dragging its letter; a click picks the letter for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Dragging a letter: the drag carries the letter under its own data type, so drops of
 // anything else (text from another program, files) are refused by every target. The tile

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Painting the letter board from skin pictures: cutting letter tiles out of strips, finding
 // the words to circle, and painting grid cells, whole grids, the place-letter tile and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opening a link clicked in the chat view. Web, mail and other addresses go to the system's
 // handler at once; an address of a file on this machine ("file:" links, which another player

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/PhrasePanel.h"
 
 #include "ui/ImageButton.h"

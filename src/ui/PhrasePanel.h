@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TPhrasePanel: the column of ten quick-phrase buttons "1" … "10", each showing its phrase as
 // its tooltip. A click emits PhraseClicked with the button's number; sending (and the guard

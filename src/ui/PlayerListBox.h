@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TPlayerListBox: the roster as the local player sees it, one line per player with an icon
 // (just watching, has placed this turn, or playing) and the name.

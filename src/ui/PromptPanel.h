@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TPromptPanel: the Game page's prompt line in a bold 20-pixel font. Flashing inverts its two
 // colours every 500 ms, three times, and restores them after 3 s (six timer ticks).

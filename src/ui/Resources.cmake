@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Built-in copies compiled into scrivel_ui: the shipped skin (":/skin/ScrivelSkin.INI" and
 # ":/skin/Skin/..."), the fallback when the data folder's skin file or a picture is missing,
 # and the two game sounds (":/sounds/PenCircle.wav", ":/sounds/PenScratch.wav").

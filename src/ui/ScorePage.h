@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TScorePage: the Score page — six slots, one per seat, each with the player's name (bold for
 // a winner), a small picture of his final grid with its words circled by this client's own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TScrivAboutForm: the "About Scrivel" box — the skin's logo at the skin's own position
 // (not scaled: the box's dialog pixels), the program's version below it, and the skin's

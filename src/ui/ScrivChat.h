@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TScrivChatController: what the chat entry, the quick-phrase buttons and incoming chat do,
 // without any widget. It sends through the local player's room client (which may be absent),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's page flow: what each display state shows, the game page's operations, the
 // Score page, and the host's actions (start, end, bots, watching, check word, help).
 #include <QAction>

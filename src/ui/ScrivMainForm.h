@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TScrivMainForm: the program's main window. It wires the pages and widgets to the game: it
 // hosts (TScrivHostSession) or joins (TScrivJoinSession) when first shown, is the view of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's social side: chat, log, player list, quick phrases, settings, statistics
 // and the statistics, options and about dialogs. The widgets and the logic live in files of
 // their own; this file wires them to the window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TScrivOptionsForm: the "Scrivel Options" dialog — the two chat colours, Large Font, Play
 // Sounds and the ten quick phrases. The dialog edits a copy; the caller takes Preferences()

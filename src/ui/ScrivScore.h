@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TScrivScoreForm: the "Game Statistics" dialog — the player's own totals and a grid of the
 // totals against each opponent. Figures with one decimal use the user's decimal separator.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's settings file "Scrivel.INI": the main window's placement, the player-list
 // height and the player's preferences (chat colours, large font, sounds, ten quick phrases).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TScrivSkin: the program's look, read from "ScrivelSkin.INI" in the data folder and the
 // picture files it names (pictures, positions, flags and fourteen control colours).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TScrivSkin::ApplySkinColors: the Control colours mapped onto Qt palettes, with a small style
 // sheet for push and tool buttons and line edits, whose border, focus and pressed colours a
 // palette cannot set in every style.

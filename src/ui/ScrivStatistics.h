@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The local player's game statistics: own totals and totals per opponent, kept in an INI file
 // named after the player (see StatisticsFileName in ui/ScrivSettings.h).

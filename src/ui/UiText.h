@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text at the window's edge: the game keeps 8-bit single-byte text, Qt keeps QString.
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TWindowDialogs: the message, question and input boxes the main window shows for the user's
 // own actions. The window asks through this object, so tests answer the boxes without a

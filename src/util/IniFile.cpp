@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "util/IniFile.h"
 
 // Plain 8-bit text only: no wide-character conversion.

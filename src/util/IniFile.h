@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TIniFile: a settings file of "[Section]" lines, each followed by "Key=Value" lines, held in
 // memory. The whole file is read when the object is made; nothing reaches the disk until

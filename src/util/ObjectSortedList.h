@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TObjectSortedList: a list of object pointers kept in the order of a comparison function
 // fixed at construction, with binary-search insertion and look-up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The process-wide pseudo-random generator. The program seeds it once from the clock; tests
 // and the dedicated host's --seed give a fixed seed so a bot game can be replayed exactly.

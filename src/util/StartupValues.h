@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The process-wide start-up values, written once by ParseCommandLine before anything else
 // runs and read-only afterwards.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text helpers shared by every layer. Texts are 8-bit single-byte strings (Latin-1 at the
 // window's edge); nothing here assumes UTF-8.

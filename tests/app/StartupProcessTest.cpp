@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts real copies of the program on the offscreen platform and watches how the
 // single-instance guard and the lobby link behave between processes.
 #include "app/SingleInstance.h"

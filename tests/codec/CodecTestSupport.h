@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Byte helpers shared by the codec tests: wire images built by hand, independent of the
 // writer under test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sending bound: whatever the layers above write, no packet a factory hands over is longer
 // than a receiver accepts, every command that fits arrives whole and in order, and a command
 // that cannot fit is refused alone.

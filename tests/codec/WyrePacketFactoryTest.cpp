@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The factory as both ends use it: writers, TakePacket, and a round trip between factories.
 #include <gtest/gtest.h>
 

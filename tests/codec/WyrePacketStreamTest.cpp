@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cutting packets out of a received byte stream: reassembly, junk, growth, compaction, and
 // the limits that break a stream.
 #include <gtest/gtest.h>

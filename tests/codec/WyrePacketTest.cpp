@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Wire layout of single packets: header forms, compression choice, field encodings, errors.
 #include <gtest/gtest.h>
 

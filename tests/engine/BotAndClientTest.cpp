@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The client object's command loop and moves, and the bots' decisions, without a network:
 // game data is fed in by hand and what the client sends is recorded.
 #include <gtest/gtest.h>

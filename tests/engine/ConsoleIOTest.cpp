@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dedicated host's console: safe text, output that never blocks, bounded input lines.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dedicated host as a real process.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's turns when moves repeat or a player drops out, with three seats.
 #include "engine/EngineFixture.h"
 

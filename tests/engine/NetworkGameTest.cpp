@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole games over loopback TCP: a host session with bots, and a test player driven through the
 // same operations the window uses. Fast server cycles and fixed seeds.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A word check over a fixed word list, for tests; remembers every text it was asked about.
 #include "game/WordCheck.h"

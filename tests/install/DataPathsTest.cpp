@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the programs look for their data and where they write the user's files.
 #include <gtest/gtest.h>
 

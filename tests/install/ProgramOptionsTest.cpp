@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // --version of both programs, and the dedicated host without a console, as real processes.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from a build tree, unpacks it into a scratch root (as dpkg would
 # install it, without touching the system) and runs the programs installed there, from an
 # unrelated current folder, checking that they find their data under the scratch root.

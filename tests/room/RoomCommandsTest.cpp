@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Room command writers and readers against a real factory pair, and the client's roster
 // mirror fed with the server's commands (no sockets).
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What no single peer may do to the room: speak unchecked, keep a refused name, ignore the
 // host's orders, flood the chat, or grow the roster past what one player list describes.
 #include "room/RoomLoopbackFixture.h"

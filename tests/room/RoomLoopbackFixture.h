@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The loopback fixture of the room tests: a real server host on a free port with fast cycles,
 // real client hosts, a raw connection that announces but never logs in, and a chat barrier.

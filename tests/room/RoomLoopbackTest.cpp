@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The room hosts with a real server host and real client hosts on loopback, fast cycles.
 #include "room/RoomLoopbackFixture.h"
 

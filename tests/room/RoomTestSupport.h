@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers shared by the room tests: packets through a real factory pair, a recording client
 // object and a recording server object standing in for the game.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // main() for tests that need a Qt event loop (sockets, timers): one QCoreApplication for
 // the whole test executable, created before any test runs.
 #include <QCoreApplication>

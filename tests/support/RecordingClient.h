@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A game client object that records the game texts it would send instead of sending them, for
 // tests that drive the client (and the board above it) without a connection.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one wait helper of the tests that run an event loop. Tests wait for a condition, never
 // for a fixed time: to show that something did NOT happen, send a marker behind it (a chat line

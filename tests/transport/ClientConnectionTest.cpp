@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The client login connection on the fake network: event order, prompts, ping answers,
 // closing from handlers, settings changes, abandoned connects, partial writes, bad streams.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A hand-driven network for transport tests: a clock that moves only when told, timers that
 // fire when the clock passes them, sockets whose peer side the test plays (deliver bytes,

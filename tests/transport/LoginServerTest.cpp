@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The login handshake on the fake network: refusals and their limit, deferred verdicts,
 // handle trimming, logout and the logged-in list.
 #include <gtest/gtest.h>

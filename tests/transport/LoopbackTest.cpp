@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real loopback sockets: a client logs in to a server and they exchange commands; a slow
 // reader gets a large burst intact.
 #include <QCoreApplication>

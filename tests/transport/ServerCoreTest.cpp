@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The server core driven cycle by cycle through a fake network: pings and time-outs,
 // bandwidth allowance, pacing, announce rules, stop and restart, partial writes, bounds on
 // hostile peers and re-entrant handlers.

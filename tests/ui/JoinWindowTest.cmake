@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The joining window plays against a real dedicated host process. The hook runs once the
 # target exists (tests/ui/CMakeLists.txt) and acts for this test only.
 function(scrivel_ui_test_extra target name)

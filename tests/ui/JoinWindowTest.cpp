@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A joining window against a real dedicated host process: it plays a whole game and closes
 // by itself when the host quits.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The letter board and the Score page without a network: a client object fed by hand, the
 // board's drop handlers, clicks and keys, and the score lines.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The letter board's painting rules, probed pixel by pixel on a small fixture skin whose
 // pictures are blocks of telling colours: each circle piece paints a band along its edge and a
 // block in its middle in its own colour, each letter tile a small square in the middle.

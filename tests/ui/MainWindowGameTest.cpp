@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window hosting real games on loopback: the local player plays through the board's
 // own handlers against bots, and the host's actions answer with the right boxes.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's screenshots for the documentation (tools/screenshots.sh): skipped unless
 // SCRIVEL_SCREENSHOT_DIR names the folder to write to. Renders the Intro page, a game in
 // progress (circled words, a tentative letter, a flashing prompt) and the Score page.

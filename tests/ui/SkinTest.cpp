@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The skin file: colour texts, pictures with their fallbacks, transparency, the double-size
 // pictures, background painting, control colours and screen scaling.
 #include "ui/ScreenScale.h"

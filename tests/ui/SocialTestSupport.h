@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A room client that records what it would send, with a roster filled by hand.
 #include <string>

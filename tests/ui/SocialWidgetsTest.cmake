@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Mouse and keyboard input through QTest. The link is added once the target exists, at the end
 # of this folder; the target's name is expanded now.
 find_package(Qt6 REQUIRED COMPONENTS Test)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The social side in the real window: a hosting window and a second player joined over TCP
 // (a second window shows what that player's client receives) chat in their own colours; the
 // host forces the other player to watch and then to leave; the options take effect at once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared pieces of the window tests: scripted dialog boxes, a bounded wait, and a player who
 // makes the local player's moves through the board's own handlers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared by the skin tool's files: the skin's colours and the hand-drawn strokes (lines, boxes,
 // loops) that give the pictures their pen-and-paper look. Deterministic: every wobble comes from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application icon in the skin's look: a sheet of paper, a pencil grid and an ink loop
 // around a handwritten "S"; written as SVG (the letter as a path, so no font is needed to show
 // it) and as PNGs of 16 to 512 pixels.

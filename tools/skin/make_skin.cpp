@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the shipped skin, the application icon and their double-size copies.
 //
 //   make_skin <handwriting font file> <repository root>
