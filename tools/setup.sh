@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up a Debian 12 machine for Scrivel, builds it, and then does one thing:
 #   tools/setup.sh run     build, then start the game (hosts a game as "You")
-#   tools/setup.sh test    build, run the short fuzz runs, every test through CTest, then every
-#                          test again in a sanitizer build (build-asan)
+#   tools/setup.sh test    build, run every test through CTest, then every test again in a
+#                          sanitizer build (build-asan), then a short run of each fuzz target
 #   tools/setup.sh bench   build optimised, then run every benchmark in bench/
 #   tools/setup.sh build   build only
 #   tools/setup.sh package build optimised, then the Debian package build-package/scrivel_*.deb
@@ -49,13 +49,11 @@ run)
     exec build/src/app/scrivel "$@"
     ;;
 test)
-    # The fuzz targets need clang; a short run of each is part of every test run.
-    CXX=clang++ configure_and_build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCRIVEL_FUZZ=ON
-    (cd build-fuzz && ctest --output-on-failure)
+    # Fastest feedback first: the plain suite, then the same suite under AddressSanitizer and
+    # UndefinedBehaviorSanitizer (use after free in nested event loops is this code's likeliest
+    # fault; SCRIVEL_SANITIZE=OFF skips it), then a short run of every fuzz target (clang).
     configure_and_build build -DSCRIVEL_SANITIZE=OFF
     (cd build && ctest --output-on-failure -j "$jobs")
-    # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer (use after
-    # free in nested event loops is this code's likeliest fault). SCRIVEL_SANITIZE=OFF skips it.
     if [ "${SCRIVEL_SANITIZE:-ON}" != OFF ]; then
         configure_and_build build-asan -DSCRIVEL_SANITIZE=ON -DSCRIVEL_BENCH=OFF
         (cd build-asan &&
@@ -63,6 +61,8 @@ test)
             UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
             ctest --output-on-failure -j "$jobs")
     fi
+    CXX=clang++ configure_and_build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCRIVEL_FUZZ=ON
+    (cd build-fuzz && ctest --output-on-failure)
     ;;
 bench)
     configure_and_build build-bench -DCMAKE_BUILD_TYPE=Release -DSCRIVEL_TESTS=OFF

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "codec/CodecTestSupport.h"
+#include "transport/CodecTestSupport.h"
 #include "transport/WyreCompressor.h"
 #include "transport/WyrePacket.h"
 

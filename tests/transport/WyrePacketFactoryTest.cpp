@@ -2,7 +2,7 @@
 // The factory as both ends use it: writers, TakePacket, and a round trip between factories.
 #include <gtest/gtest.h>
 
-#include "codec/CodecTestSupport.h"
+#include "transport/CodecTestSupport.h"
 #include "transport/WyrePacketFactory.h"
 #include "transport/WyreServerCommands.h"
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's turns when moves repeat or a player drops out, with three seats.
-#include "engine/EngineFixture.h"
+#include "game/EngineFixture.h"
 
 #include <functional>
 

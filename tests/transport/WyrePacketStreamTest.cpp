@@ -5,7 +5,7 @@
 
 #include <cctype>
 
-#include "codec/CodecTestSupport.h"
+#include "transport/CodecTestSupport.h"
 #include "transport/WyreCompressor.h"
 #include "transport/WyrePacketStream.h"
 

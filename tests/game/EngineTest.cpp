@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The engine driven directly: players are login connections without sockets, and every game
 // text the engine sends is recorded per recipient.
-#include "engine/EngineFixture.h"
+#include "game/EngineFixture.h"
 
 namespace {
 
