@@ -22,6 +22,12 @@ bool IsLetter(char c)
     return c >= 'A' && c <= 'Z';
 }
 
+// The prompts that take a letter on the grid.
+bool IsPlacingState(TClientDisplayState state)
+{
+    return state == stChooseLetter || state == stPlaceLetter || state == stPlaceFreeLetter;
+}
+
 // Design lefts of the three button rows (A-H, I-R, S-Z) and their tops and heights.
 constexpr int OuterRowLefts[] = {59, 108, 158, 207, 256, 305, 354, 404, 453};
 constexpr int MiddleRowLefts[] = {10, 59, 108, 158, 207, 256, 305, 354, 404, 453, 502};
@@ -93,9 +99,9 @@ void TLetterBoard::SetClient(TScrivClientObject* client)
     client_ = client;
 }
 
-int TLetterBoard::State() const
+TClientDisplayState TLetterBoard::State() const
 {
-    return client_ ? static_cast<int>(client_->ClientDisplayState) : 0;
+    return client_ ? client_->ClientDisplayState : stNone;
 }
 
 TLetterButton* TLetterBoard::LetterButton(char letter) const
@@ -275,8 +281,7 @@ bool TLetterBoard::IsDoneVisible() const
 bool TLetterBoard::CanDropOnCircle(char letter) const
 {
     // Once Done sent the choice, the board shows what was sent until the host answers.
-    return IsLetter(letter) && State() == static_cast<int>(stChooseForbidden) &&
-           !client_->ChoiceSent();
+    return IsLetter(letter) && State() == stChooseForbidden && !client_->ChoiceSent();
 }
 
 void TLetterBoard::DropOnCircle(char letter)
@@ -289,10 +294,7 @@ void TLetterBoard::DropOnCircle(char letter)
 
 bool TLetterBoard::CanDropOnGrid(char letter, QPoint point) const
 {
-    const int state = State();
-    const bool placing = state == static_cast<int>(stChooseLetter) ||
-                         state == static_cast<int>(stPlaceLetter) ||
-                         state == static_cast<int>(stPlaceFreeLetter);
+    const bool placing = IsPlacingState(State());
     return IsLetter(letter) && placing && !client_->ChoiceSent() &&
            client_->IsCellFree(point.x(), point.y());
 }
@@ -352,10 +354,7 @@ void TLetterBoard::GridPressed(QPoint point)
         DropOnGrid(picked_, point);
         return;
     }
-    const int state = State();
-    const bool placing = state == static_cast<int>(stChooseLetter) ||
-                         state == static_cast<int>(stPlaceLetter) ||
-                         state == static_cast<int>(stPlaceFreeLetter);
+    const bool placing = IsPlacingState(State());
     if (placing && !client_->ChoiceSent() && client_->IsTentativeCell(point.x(), point.y()))
         StartDrag(client_->TentativeLetter); // picked up again at once, no threshold
 }
@@ -363,7 +362,7 @@ void TLetterBoard::GridPressed(QPoint point)
 void TLetterBoard::PlaceTilePressed()
 {
     setFocus(Qt::MouseFocusReason);
-    if (client_ && State() == static_cast<int>(stPlaceLetter) && !client_->ChoiceSent())
+    if (client_ && State() == stPlaceLetter && !client_->ChoiceSent())
         StartDrag(client_->TentativeLetter);
 }
 
@@ -427,9 +426,9 @@ void TLetterBoard::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Space: {
         char letter = picked_;
         // Placing the given letter needs no pick: it is the only one allowed.
-        if (!letter && client_ && State() == static_cast<int>(stPlaceLetter))
+        if (!letter && client_ && State() == stPlaceLetter)
             letter = client_->TentativeLetter;
-        if (State() == static_cast<int>(stChooseForbidden))
+        if (State() == stChooseForbidden)
             DropOnCircle(letter);
         else
             DropOnGrid(letter, CellPoint(cursorCol_, cursorRow_));

@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 
 #include "game/LetterGrid.h"
 
@@ -25,6 +26,7 @@ class TLetterButton;
 class TPromptPanel;
 class TScrivClientObject;
 class TScrivSkin;
+enum class TClientDisplayState : uint8_t; // game/ScrivClient.h
 
 class TLetterBoard : public QWidget {
     Q_OBJECT
@@ -94,7 +96,7 @@ private:
     void UpdateCursor();
     void UpdateCellNames(const TLetterGrid& shown);
     void Place(QRect designBounds, QWidget* widget, QPoint skinPos, QSize pictureSize);
-    int State() const;
+    TClientDisplayState State() const;
 
     const TScrivSkin& skin_;
     const IWordCheck& words_;
