@@ -70,9 +70,8 @@ TEST(ProgramOptions, hostWithoutConsoleIgnoresItsInput)
 TEST(ProgramOptions, hostStopsInOrderOnSigterm)
 {
     QProcess p;
-    p.start(
-        QString::fromLatin1(SCRIVEL_SERVER_PATH),
-        {QStringLiteral("--no-console"), QStringLiteral("--port"), QStringLiteral("0")});
+    p.start(QString::fromLatin1(SCRIVEL_SERVER_PATH),
+            {QStringLiteral("--no-console"), QStringLiteral("--port"), QStringLiteral("0")});
     std::string out;
     while (out.find("chat: Multi-player Scrivel running.\n") == std::string::npos) {
         ASSERT_TRUE(p.waitForReadyRead(30000)) << out;
