@@ -237,18 +237,7 @@ TBotCell TBotPlan::ChooseLetter(const TBotContext& ctx, char& Letter)
 {
     if (PlanIsEmpty())
         PlanFirstWord(ctx, 0);
-    Letter = 0;
-    TBotCell cell = NextPlannedCell(ctx, Letter);
-    if (cell.IsNone()) {
-        PlanAround(ctx, RandomLetter(ctx.ForbiddenLetter));
-        Letter = 0;
-        cell = NextPlannedCell(ctx, Letter);
-    }
-    if (cell.IsNone() || !IsLetter(Letter) || Letter == ctx.ForbiddenLetter) {
-        Letter = RandomLetter(ctx.ForbiddenLetter);
-        cell = RandomFreeCell(ctx);
-    }
-    return cell;
+    return PlannedOrRandomLetter(ctx, Letter, true);
 }
 
 TBotCell TBotPlan::PlaceLetter(const TBotContext& ctx, char Given)
@@ -269,8 +258,18 @@ TBotCell TBotPlan::PlaceLetter(const TBotContext& ctx, char Given)
 
 TBotCell TBotPlan::FreeLetter(const TBotContext& ctx, char& Letter)
 {
+    return PlannedOrRandomLetter(ctx, Letter, false);
+}
+
+TBotCell TBotPlan::PlannedOrRandomLetter(const TBotContext& ctx, char& Letter, bool PlanMore)
+{
     Letter = 0;
     TBotCell cell = NextPlannedCell(ctx, Letter);
+    if (cell.IsNone() && PlanMore) {
+        PlanAround(ctx, RandomLetter(ctx.ForbiddenLetter));
+        Letter = 0;
+        cell = NextPlannedCell(ctx, Letter);
+    }
     if (cell.IsNone() || !IsLetter(Letter) || Letter == ctx.ForbiddenLetter) {
         Letter = RandomLetter(ctx.ForbiddenLetter);
         cell = RandomFreeCell(ctx);

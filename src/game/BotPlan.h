@@ -83,6 +83,10 @@ public:
 
 private:
     static size_t Index(int column, int row);
+    // The letter choice behind ChooseLetter and FreeLetter: the next planned letter in its cell;
+    // with PlanMore, a word planned around a random letter when the plan has none left; else (or
+    // when the planned letter is not allowed) a random allowed letter in a random empty cell.
+    TBotCell PlannedOrRandomLetter(const TBotContext& ctx, char& Letter, bool PlanMore);
     bool Fit(const std::vector<std::string> (&candidates)[3], bool columns);
 
     TPlanCell cells_[25];

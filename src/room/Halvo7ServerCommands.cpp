@@ -22,6 +22,15 @@ void WriteForce(TWyrePacketFactory& Factory, uint8_t SubCommand, std::string_vie
     Factory.WriteString(Name);
 }
 
+// The part of cmdChat both directions share: the line and its two colours.
+void WriteChatLine(TWyrePacketFactory& Factory, std::string_view Text, TColour ChatColour,
+                   TColour ActionColour)
+{
+    Factory.WriteString(Text);
+    Factory.WriteNumber(ChatColour, 4);
+    Factory.WriteNumber(ActionColour, 4);
+}
+
 } // namespace
 
 std::string SeparatorPrefix(std::string_view Text)
@@ -48,9 +57,7 @@ void WriteChatRelay(TWyrePacketFactory& Factory, std::string_view Sender, std::s
 {
     Factory.WriteNumber(cmdChat, 1);
     Factory.WriteString(Sender);
-    Factory.WriteString(Text);
-    Factory.WriteNumber(ChatColour, 4);
-    Factory.WriteNumber(ActionColour, 4);
+    WriteChatLine(Factory, Text, ChatColour, ActionColour);
 }
 
 void WritePlayerList(TWyrePacketFactory& Factory,
@@ -127,9 +134,7 @@ void WriteChat(TWyrePacketFactory& Factory, std::string_view Text, TColour ChatC
                TColour ActionColour)
 {
     Factory.WriteNumber(cmdChat, 1);
-    Factory.WriteString(Text);
-    Factory.WriteNumber(ChatColour, 4);
-    Factory.WriteNumber(ActionColour, 4);
+    WriteChatLine(Factory, Text, ChatColour, ActionColour);
 }
 
 void WriteForceWatch(TWyrePacketFactory& Factory, std::string_view Name)
@@ -155,9 +160,7 @@ THalvo7ChatRelay ReadChatRelay(TWyrePacket& Packet)
 {
     THalvo7ChatRelay chat;
     chat.Sender = Packet.ReadString();
-    chat.Text = Packet.ReadString();
-    chat.ChatColour = static_cast<TColour>(Packet.ReadInteger());
-    chat.ActionColour = static_cast<TColour>(Packet.ReadInteger());
+    static_cast<THalvo7ChatRequest&>(chat) = ReadChat(Packet);
     return chat;
 }
 

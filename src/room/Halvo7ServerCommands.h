@@ -103,11 +103,9 @@ struct THalvo7ChatRequest {
     TColour ActionColour = 0;
 };
 
-struct THalvo7ChatRelay {
+// The relayed line is the request's line behind the sender's roster name.
+struct THalvo7ChatRelay : THalvo7ChatRequest {
     std::string Sender;
-    std::string Text;
-    TColour ChatColour = 0;
-    TColour ActionColour = 0;
 };
 
 // Mask with Value (request) or Flags/Status (answers).

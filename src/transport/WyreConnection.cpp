@@ -403,34 +403,28 @@ void TCustomWyreLoginConnection::HandleCommand(uint8_t command, TWyrePacket* pac
 
 void TCustomWyreLoginConnection::DoLoginPrompt()
 {
-    Handle.clear();
-    Password.clear();
-    bool cancelLogin = false;
-    if (OnLoginPrompt)
-        OnLoginPrompt(this, Handle, Password, cancelLogin);
-    if (cancelLogin || Handle.empty()) {
-        Close();
-        return;
-    }
-    if (TWyrePacketFactory* factory = Factory()) {
-        WriteLogin(*factory, Handle, Password);
-        SendPacket();
-    }
+    AnswerPrompt(OnLoginPrompt, WriteLogin);
 }
 
 void TCustomWyreLoginConnection::DoNewAccountPrompt()
 {
+    AnswerPrompt(OnNewAccountPrompt, WriteNewAccount);
+}
+
+void TCustomWyreLoginConnection::AnswerPrompt(const TWyreConnectionLoginPromptEvent& Prompt,
+                                              TPromptAnswerWriter WriteAnswer)
+{
     Handle.clear();
     Password.clear();
     bool cancelLogin = false;
-    if (OnNewAccountPrompt)
-        OnNewAccountPrompt(this, Handle, Password, cancelLogin);
+    if (Prompt)
+        Prompt(this, Handle, Password, cancelLogin);
     if (cancelLogin || Handle.empty()) {
         Close();
         return;
     }
     if (TWyrePacketFactory* factory = Factory()) {
-        WriteNewAccount(*factory, Handle, Password);
+        WriteAnswer(*factory, Handle, Password);
         SendPacket();
     }
 }

@@ -152,6 +152,13 @@ protected:
     virtual void DoLoginPrompt();
     virtual void DoLoginComplete();
     void HandleCommand(uint8_t Command, TWyrePacket* Packet) override;
+
+private:
+    using TPromptAnswerWriter = void (*)(TWyrePacketFactory&, std::string_view, std::string_view);
+    // Asks Prompt for the handle and password and sends them with WriteAnswer; closes the
+    // connection when the prompt cancels or leaves the handle empty.
+    void AnswerPrompt(const TWyreConnectionLoginPromptEvent& Prompt,
+                      TPromptAnswerWriter WriteAnswer);
 };
 
 // The component the application places; adds nothing.

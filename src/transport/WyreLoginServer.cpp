@@ -100,17 +100,19 @@ void TCustomWyreLoginServer::LeaveLoggedInList(TWyreLoginServerConnection* conne
 
 void TCustomWyreLoginServer::AcceptLogin(TWyreServerConnection* connection)
 {
-    if (TWyreLoginServerConnection* login = Verifying(connection)) {
-        login->LoginState = lsLoggedIn;
-        DoLogin(login);
-    }
+    Accept(connection, &TCustomWyreLoginServer::DoLogin);
 }
 
 void TCustomWyreLoginServer::AcceptNewAccount(TWyreServerConnection* connection)
 {
+    Accept(connection, &TCustomWyreLoginServer::DoNewAccount);
+}
+
+void TCustomWyreLoginServer::Accept(TWyreServerConnection* connection, TConnectionStep done)
+{
     if (TWyreLoginServerConnection* login = Verifying(connection)) {
         login->LoginState = lsLoggedIn;
-        DoNewAccount(login);
+        (this->*done)(login);
     }
 }
 
@@ -150,42 +152,51 @@ void TCustomWyreLoginServer::DoNewAccountVerify(TWyreServerConnection* connectio
                                                 const std::string& handle,
                                                 const std::string& password)
 {
-    auto* login = dynamic_cast<TWyreLoginServerConnection*>(connection);
-    if (!login)
-        return;
-    login->LoginState = lsVerifying;
-    TWyreLoginServerLoginFlag flag = lfAccept;
-    if (OnNewAccountVerify)
-        OnNewAccountVerify(this, connection, handle, password, flag);
-    if (flag == lfAccept)
-        AcceptNewAccount(connection);
-    else if (flag == lfRefuse)
-        RejectNewAccount(connection);
+    Verify(connection, handle, password, OnNewAccountVerify,
+           &TCustomWyreLoginServer::AcceptNewAccount, &TCustomWyreLoginServer::RejectNewAccount);
 }
 
 void TCustomWyreLoginServer::DoLoginVerify(TWyreServerConnection* connection,
                                            const std::string& handle, const std::string& password)
 {
     auto* login = dynamic_cast<TWyreLoginServerConnection*>(connection);
-    if (!login || login->LoginFailures >= maxLoginRefuse_)
+    if (login && login->LoginFailures >= maxLoginRefuse_)
+        return;
+    Verify(connection, handle, password, OnLoginVerify, &TCustomWyreLoginServer::AcceptLogin,
+           &TCustomWyreLoginServer::RejectLogin);
+}
+
+void TCustomWyreLoginServer::Verify(TWyreServerConnection* connection, const std::string& handle,
+                                    const std::string& password,
+                                    const TWyreServerLoginVerifyEvent& ask,
+                                    TConnectionStep accepted, TConnectionStep refused)
+{
+    auto* login = dynamic_cast<TWyreLoginServerConnection*>(connection);
+    if (!login)
         return;
     login->LoginState = lsVerifying;
     TWyreLoginServerLoginFlag flag = lfAccept;
-    if (OnLoginVerify)
-        OnLoginVerify(this, connection, handle, password, flag);
+    if (ask)
+        ask(this, connection, handle, password, flag);
     if (flag == lfAccept)
-        AcceptLogin(connection);
+        (this->*accepted)(connection);
     else if (flag == lfRefuse)
-        RejectLogin(connection);
+        (this->*refused)(connection);
 }
 
 void TCustomWyreLoginServer::DoNewAccount(TWyreServerConnection* connection)
 {
+    Complete(connection, OnNewAccount);
+}
+
+void TCustomWyreLoginServer::Complete(TWyreServerConnection* connection,
+                                      const TWyreServerConnectionNotifyEvent& done)
+{
     auto* login = static_cast<TWyreLoginServerConnection*>(connection);
     EnterLoggedInList(login);
     WriteLoginComplete(*login->Factory);
-    if (OnNewAccount)
-        OnNewAccount(this, connection);
+    if (done)
+        done(this, connection);
 }
 
 void TCustomWyreLoginServer::DoNewAccountFail(TWyreServerConnection* connection)
@@ -196,11 +207,7 @@ void TCustomWyreLoginServer::DoNewAccountFail(TWyreServerConnection* connection)
 
 void TCustomWyreLoginServer::DoLogin(TWyreServerConnection* connection)
 {
-    auto* login = static_cast<TWyreLoginServerConnection*>(connection);
-    EnterLoggedInList(login);
-    WriteLoginComplete(*login->Factory);
-    if (OnLogin)
-        OnLogin(this, connection);
+    Complete(connection, OnLogin);
 }
 
 void TCustomWyreLoginServer::DoLoginFail(TWyreServerConnection* connection)

@@ -94,6 +94,19 @@ private:
     // Refusal: the connection keeps no name that was not accepted.
     void ForgetName(TWyreLoginServerConnection* Connection);
 
+    // The steps a login and a new-account request share; they differ only in the event asked
+    // and the accept, refuse and completion steps taken.
+    using TConnectionStep = void (TCustomWyreLoginServer::*)(TWyreServerConnection*);
+    // Marks the connection verifying, asks Ask for the verdict (no handler accepts) and takes
+    // Accepted or Refused; a deferred verdict comes later through AcceptLogin/RejectLogin and
+    // their kin.
+    void Verify(TWyreServerConnection* Connection, const std::string& Handle,
+                const std::string& Password, const TWyreServerLoginVerifyEvent& Ask,
+                TConnectionStep Accepted, TConnectionStep Refused);
+    void Accept(TWyreServerConnection* Connection, TConnectionStep Done);
+    // Enters the connection in the logged-in list, tells the client and raises Done.
+    void Complete(TWyreServerConnection* Connection, const TWyreServerConnectionNotifyEvent& Done);
+
     int32_t maxLoginRefuse_ = 3;
     int32_t loginDeadline_ = 100;
     TObjectSortedList<TWyreLoginServerConnection> loggedIn_; // not owning

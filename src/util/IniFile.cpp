@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "util/IniFile.h"
+#include "util/TextUtil.h"
 
 // Plain 8-bit text only: no wide-character conversion.
 #define SI_NO_CONVERSION
@@ -217,17 +218,10 @@ bool TIniFile::TextToInteger(const std::string& text, int32_t& value)
             return false;
         uint32_t result = 0;
         for (size_t i = first; i < last; ++i) {
-            const char c = text[i];
-            uint32_t d;
-            if (c >= '0' && c <= '9')
-                d = static_cast<uint32_t>(c - '0');
-            else if (c >= 'a' && c <= 'f')
-                d = static_cast<uint32_t>(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F')
-                d = static_cast<uint32_t>(c - 'A' + 10);
-            else
+            const int d = HexDigit(text[i]);
+            if (d < 0)
                 return false;
-            result = (result << 4) | d;
+            result = (result << 4) | static_cast<uint32_t>(d);
         }
         value = static_cast<int32_t>(result);
         return true;

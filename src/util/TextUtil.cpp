@@ -73,3 +73,14 @@ std::string LowerCaseAscii(std::string_view text)
             c = static_cast<char>(c - 'A' + 'a');
     return out;
 }
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}

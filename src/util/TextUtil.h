@@ -15,3 +15,5 @@ std::string TrimBlanksAndControls(std::string_view text);
 // Only the letters A-Z / a-z change.
 std::string UpperCaseAscii(std::string_view text);
 std::string LowerCaseAscii(std::string_view text);
+// The value 0-15 of one hexadecimal digit (0-9, A-F, a-f), or -1 for any other byte.
+int HexDigit(char c);

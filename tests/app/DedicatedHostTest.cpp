@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 
 #include <csignal>
@@ -15,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "support/TestWait.h"
 #include "transport/WyreConnection.h"
 
 namespace {
@@ -24,16 +24,30 @@ QString ServerPath()
     return QString::fromLatin1(SCRIVEL_SERVER_PATH);
 }
 
+// Adds the host's output to Out until Out holds Until; false when it never comes.
+bool ReadUntil(QProcess& p, std::string& out, const std::string& until)
+{
+    return WaitUntil([&] {
+        out += p.readAllStandardOutput().toStdString();
+        return out.find(until) != std::string::npos;
+    });
+}
+
 // Reads the host's output until it names the port it listens on (it is started with port 0).
 int ListeningPort(QProcess& p, std::string& out)
 {
     const std::string tag = "chat: Listening on port ";
-    for (int i = 0; i < 400 && out.find(tag) == std::string::npos; ++i) {
-        p.waitForReadyRead(50);
-        out += p.readAllStandardOutput().toStdString();
-    }
-    const size_t at = out.find(tag);
-    return at == std::string::npos ? 0 : std::atoi(out.c_str() + at + tag.size());
+    if (!ReadUntil(p, out, tag) || !ReadUntil(p, out, "\n"))
+        return 0;
+    return std::atoi(out.c_str() + out.find(tag) + tag.size());
+}
+
+size_t Count(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
 }
 
 // A player's connection to the host on Port that logs in as Name when asked.
@@ -99,14 +113,21 @@ TEST(DedicatedHost, obeysConsoleCommandsAndQuits)
     ASSERT_TRUE(p.waitForStarted());
     p.write("bot\nsay hello all\n");
     // "start" never waits for bots: until the bot has logged in, a started game has nobody to
-    // play and ends at once. Start again until the bot plays, then end the game and quit.
+    // play and is aborted at once. Start again after each such abort until the bot plays, then
+    // end the game and quit.
+    p.write("start\n");
     std::string out;
-    for (int i = 0; i < 40 && out.find(" gives the letter: ") == std::string::npos; ++i) {
-        if (i % 5 == 0)
-            p.write("start\n");
-        p.waitForReadyRead(100);
+    size_t aborted = 0;
+    ASSERT_TRUE(WaitUntil([&] {
         out += p.readAllStandardOutput().toStdString();
-    }
+        if (out.find(" gives the letter: ") != std::string::npos)
+            return true;
+        if (Count(out, "log: Game Aborted: ") > aborted) {
+            ++aborted;
+            p.write("start\n");
+        }
+        return false;
+    })) << out;
     p.write("end\nquit\n");
     ASSERT_TRUE(p.waitForFinished(20000));
     EXPECT_EQ(p.exitCode(), 0);
@@ -125,30 +146,17 @@ TEST(DedicatedHost, gameEndedByEndIsNotReplacedWhenPlayingSetGames)
                                 "--port", "0"}));
     ASSERT_TRUE(p.waitForStarted());
     std::string out;
-    auto readFor = [&](int ms, const std::string& until) {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < ms && (until.empty() || out.find(until) == std::string::npos)) {
-            p.waitForReadyRead(50);
-            out += p.readAllStandardOutput().toStdString();
-        }
-    };
-    readFor(20000, " gives the letter: ");
-    ASSERT_NE(out.find(" gives the letter: "), std::string::npos) << out;
+    ASSERT_TRUE(ReadUntil(p, out, " gives the letter: ")) << out;
     p.write("end\n");
-    readFor(20000, "log: Game Aborted: ");
+    ReadUntil(p, out, "log: Game Aborted: ");
     p.write("say barrier\n"); // the host has dealt with "end" once this comes back
-    readFor(20000, "chat: barrier\n");
+    ReadUntil(p, out, "chat: barrier\n");
     p.write("quit\n");
     ASSERT_TRUE(p.waitForFinished(20000));
     EXPECT_EQ(p.exitCode(), 0);
     out += p.readAllStandardOutput().toStdString();
     EXPECT_NE(out.find("log: Game Aborted: "), std::string::npos) << out;
-    size_t starts = 0;
-    for (size_t at = out.find("log: Game Started: "); at != std::string::npos;
-         at = out.find("log: Game Started: ", at + 1))
-        ++starts;
-    EXPECT_EQ(starts, 1u) << out;
+    EXPECT_EQ(Count(out, "log: Game Started: "), 1u) << out;
 }
 
 TEST(DedicatedHost, quitTellsConnectedPlayersBeforeClosingTheirConnections)
@@ -168,22 +176,15 @@ TEST(DedicatedHost, quitTellsConnectedPlayersBeforeClosingTheirConnections)
         events.push_back(text);
     };
     client.OnDisconnect = [&](TCustomWyreBaseConnection*) { events.push_back("disconnect"); };
-    auto waitFor = [&](const std::function<bool()>& done) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done() && timer.elapsed() < 20000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return done();
-    };
     auto seen = [&](const std::string& e) {
         return std::find(events.begin(), events.end(), e) != events.end();
     };
     // The host prints its port once it listens.
     client.Open();
-    ASSERT_TRUE(waitFor([&] { return seen("login"); }));
+    ASSERT_TRUE(WaitUntil([&] { return seen("login"); }));
 
     p.write("quit\n");
-    ASSERT_TRUE(waitFor([&] { return seen("disconnect"); }));
+    ASSERT_TRUE(WaitUntil([&] { return seen("disconnect"); }));
     const auto goodbye = std::find(events.begin(), events.end(), "Server is shutting down.");
     ASSERT_NE(goodbye, events.end());
     EXPECT_LT(goodbye - events.begin(),
@@ -200,10 +201,7 @@ TEST(DedicatedHost, overLongConsoleLineIsDiscardedUpToItsNewline)
     // Once the rest of the long line was read as a command of its own: "quit".
     p.write(("say " + std::string(69628, 'x') + "quit\nsay still here\n").c_str());
     std::string out;
-    for (int i = 0; i < 400 && out.find("chat: still here\n") == std::string::npos; ++i) {
-        p.waitForReadyRead(50);
-        out += p.readAllStandardOutput().toStdString();
-    }
+    ReadUntil(p, out, "chat: still here\n");
     EXPECT_NE(out.find("chat: Console line too long; ignored.\n"), std::string::npos) << out;
     EXPECT_NE(out.find("chat: still here\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("shutdown"), std::string::npos) << out;
@@ -221,10 +219,7 @@ bool LogsIn(int port)
     PrepareLogin(client, port, "Reader");
     client.OnLoginComplete = [&](TCustomWyreBaseConnection*) { done = true; };
     client.Open();
-    QElapsedTimer timer;
-    timer.start();
-    while (!done && timer.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    WaitUntil([&] { return done; });
     client.Close();
     return done;
 }
@@ -267,15 +262,12 @@ TEST(DedicatedHost, keepsServingWhileNobodyReadsItsOutput)
         commands += "say " + std::string(1000, 'x') + "\n";
     ::fcntl(in[1], F_SETFL, O_NONBLOCK);
     size_t sent = 0;
-    QElapsedTimer timer;
-    timer.start();
-    while (sent < commands.size() && timer.elapsed() < 20000) {
+    WaitUntil([&] {
         const ssize_t n = ::write(in[1], commands.data() + sent, commands.size() - sent);
         if (n > 0)
             sent += static_cast<size_t>(n);
-        else
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+        return sent == commands.size();
+    });
     EXPECT_EQ(sent, commands.size()) << "the host stopped reading its input";
     EXPECT_TRUE(LogsIn(port)) << "the host stopped serving";
 

@@ -4,7 +4,7 @@
 #include "app/SingleInstance.h"
 #include "room/LobbyLink.h"
 
-#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
@@ -15,17 +15,35 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 
 #include <unistd.h>
 
+#include "support/TestWait.h"
+
 namespace {
 
+// Bounds a failing wait only; nothing is timed.
 constexpr int StartWaitMs = 10000;
-// A copy that hands over must be gone well within this.
-constexpr int HandOverWaitMs = 5000;
-// How long a copy that should stay must survive to count as running.
-constexpr int StaysRunningMs = 1500;
+
+// True when the process with this id catches SIGTERM. A copy installs its handler once the guard
+// has let it through, right before it shows its window, so from then on it can no longer hand
+// over: the state a test waits for instead of watching a copy for a while.
+bool CatchesTermination(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:")) {
+            bool ok = false;
+            const qulonglong caught = line.mid(7).trimmed().toULongLong(&ok, 16);
+            return ok && (caught >> (SIGTERM - 1) & 1) != 0;
+        }
+    }
+    return false;
+}
 
 class StartupProcessTest : public ::testing::Test {
 protected:
@@ -66,29 +84,35 @@ protected:
     // True once some copy answers on the marker.
     bool WaitForMarkerHolder() const
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < StartWaitMs) {
-            QLocalSocket probe;
-            probe.connectToServer(markerName_);
-            if (probe.waitForConnected(200)) {
+        return WaitUntil(
+            [this] {
+                QLocalSocket probe;
+                probe.connectToServer(markerName_);
+                if (!probe.waitForConnected(200))
+                    return false;
                 probe.disconnectFromServer();
                 return true;
-            }
-            ::usleep(50 * 1000);
-        }
-        return false;
+            },
+            StartWaitMs);
     }
 
+    // The copy ended by itself, cleanly: what a copy does that hands over to the running one.
     static bool HandsOver(QProcess& process)
     {
-        return process.waitForFinished(HandOverWaitMs) &&
+        return process.waitForFinished(StartWaitMs) &&
                process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     }
 
-    static bool KeepsRunning(QProcess& process)
+    // The copy got past the guard and runs its window.
+    static bool RunsItsWindow(QProcess& process)
     {
-        return !process.waitForFinished(StaysRunningMs) && process.state() == QProcess::Running;
+        WaitUntil(
+            [&] {
+                return process.state() != QProcess::Running ||
+                       CatchesTermination(process.processId());
+            },
+            StartWaitMs);
+        return process.state() == QProcess::Running && CatchesTermination(process.processId());
     }
 
     // Asks a copy to end the way a closed window would and checks it ended cleanly.
@@ -106,16 +130,13 @@ protected:
     std::vector<std::unique_ptr<QProcess>> processes_;
 };
 
-TEST_F(StartupProcessTest, SecondCopyHandsOverToRunningCopyAndEndsAtOnce)
+TEST_F(StartupProcessTest, SecondCopyHandsOverToRunningCopyAndEnds)
 {
     QProcess& first = Start();
     ASSERT_TRUE(WaitForMarkerHolder());
 
-    QElapsedTimer clock;
-    clock.start();
     QProcess& second = Start();
     EXPECT_TRUE(HandsOver(second));
-    EXPECT_LT(clock.elapsed(), HandOverWaitMs);
     EXPECT_EQ(first.state(), QProcess::Running);
 
     // The guard keeps catching later copies too.
@@ -133,8 +154,8 @@ TEST_F(StartupProcessTest, ExactTestMarkerAsFourthArgumentSkipsTheGuard)
                                   QStringLiteral("TRUE"), QStringLiteral("TEST")};
     QProcess& first = Start(testCopy);
     QProcess& second = Start(testCopy);
-    EXPECT_TRUE(KeepsRunning(first));
-    EXPECT_TRUE(KeepsRunning(second));
+    EXPECT_TRUE(RunsItsWindow(first));
+    EXPECT_TRUE(RunsItsWindow(second));
     EXPECT_FALSE(MarkerFileExists());
     EXPECT_TRUE(EndsCleanly(first));
     EXPECT_TRUE(EndsCleanly(second));
@@ -146,7 +167,7 @@ TEST_F(StartupProcessTest, ExactTestMarkerAsFourthArgumentSkipsTheGuard)
     ASSERT_TRUE(WaitForMarkerHolder());
     EXPECT_TRUE(HandsOver(Start(lowerCase)));
     EXPECT_TRUE(HandsOver(Start(testCopy + QStringList{QStringLiteral("extra")})));
-    EXPECT_TRUE(KeepsRunning(guarded));
+    EXPECT_EQ(guarded.state(), QProcess::Running);
 }
 
 TEST_F(StartupProcessTest, MarkerLeftByKilledCopyDoesNotStopNextCopy)
@@ -158,7 +179,7 @@ TEST_F(StartupProcessTest, MarkerLeftByKilledCopyDoesNotStopNextCopy)
     EXPECT_TRUE(MarkerFileExists()) << "a killed copy leaves its marker behind";
 
     QProcess& next = Start();
-    EXPECT_TRUE(KeepsRunning(next));
+    EXPECT_TRUE(RunsItsWindow(next));
     // The new copy took the marker over, so the one after it is caught.
     ASSERT_TRUE(WaitForMarkerHolder());
     EXPECT_TRUE(HandsOver(Start()));
@@ -176,18 +197,25 @@ TEST_F(StartupProcessTest, LobbySeesConnectionForTheWholeRunOfALobbyStartedCopy)
         Start({QStringLiteral("Anna"), QStringLiteral("127.0.0.1"), QStringLiteral("FALSE")});
     ASSERT_TRUE(lobby.waitForNewConnection(StartWaitMs));
     std::unique_ptr<QTcpSocket> link(lobby.nextPendingConnection());
-    EXPECT_TRUE(KeepsRunning(game));
+    EXPECT_TRUE(RunsItsWindow(game));
     EXPECT_EQ(link->state(), QAbstractSocket::ConnectedState);
 
     EXPECT_TRUE(EndsCleanly(game));
-    link->waitForReadyRead(StartWaitMs);
-    EXPECT_NE(link->state(), QAbstractSocket::ConnectedState);
+    EXPECT_TRUE(WaitUntil([&] { return link->state() != QAbstractSocket::ConnectedState; }));
     EXPECT_TRUE(link->readAll().isEmpty());
 
-    // A copy told it is a test copy opens no link.
-    Start({QStringLiteral("Anna"), QStringLiteral("127.0.0.1"), QStringLiteral("FALSE"),
-           QStringLiteral("Test")});
-    EXPECT_FALSE(lobby.waitForNewConnection(StaysRunningMs));
+    // A copy told it is a test copy opens no link. A copy links before its guard runs, so once
+    // it runs its window a link would already be waiting; the marker connection made after that
+    // must be the first the lobby sees.
+    QProcess& testCopy = Start({QStringLiteral("Anna"), QStringLiteral("127.0.0.1"),
+                                QStringLiteral("FALSE"), QStringLiteral("Test")});
+    ASSERT_TRUE(RunsItsWindow(testCopy));
+    QTcpSocket marker;
+    marker.connectToHost(QHostAddress::LocalHost, LobbyLinkPort);
+    ASSERT_TRUE(marker.waitForConnected(StartWaitMs));
+    ASSERT_TRUE(lobby.waitForNewConnection(StartWaitMs));
+    std::unique_ptr<QTcpSocket> first(lobby.nextPendingConnection());
+    EXPECT_EQ(first->peerPort(), marker.localPort()) << "the test copy linked to the lobby";
 }
 
 } // namespace

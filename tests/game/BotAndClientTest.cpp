@@ -12,8 +12,8 @@
 #include "game/ScrivClient.h"
 #include "game/ScrivView.h"
 #include "game/WordLists.h"
-#include "util/Random.h"
 #include "support/RecordingClient.h"
+#include "util/Random.h"
 
 namespace {
 
@@ -214,6 +214,46 @@ TEST(BotPlan, neverUsesTheForbiddenLetterAndFillsEveryCell)
             SCOPED_TRACE(c.what);
             PlayAlone(c.words, seed, c.forbidden);
         }
+}
+
+// Choosing a letter to give and choosing the Free Letter take the same path once a plan exists.
+TEST(BotPlan, letterChoicesTakeThePlannedLetterUnlessItIsForbidden)
+{
+    struct TCase {
+        const char* what;
+        bool free;
+        char forbidden;
+    };
+    const TCase cases[] = {
+        {"choose, planned letter allowed", false, 'X'},
+        {"free, planned letter allowed", true, 'X'},
+        {"choose, planned letter forbidden", false, 'S'},
+        {"free, planned letter forbidden", true, 'S'},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SeedRandom(5);
+        TLetterGrid grid;
+        grid.SetCell(1, 1, 'Q');
+        TBotPlan plan;
+        plan.Cell(1, 1).Letter = 'T'; // filled meanwhile: skipped
+        plan.Cell(2, 3).Letter = 'S';
+        const TBotContext ctx{&grid, c.forbidden, {}};
+        char letter = 0;
+        const TBotCell cell =
+            c.free ? plan.FreeLetter(ctx, letter) : plan.ChooseLetter(ctx, letter);
+        if (c.forbidden == 'S') {
+            EXPECT_NE(letter, 'S');
+            EXPECT_GE(letter, 'A');
+            EXPECT_LE(letter, 'Z');
+            ASSERT_TRUE(TLetterGrid::IsValidPosition(cell.Column, cell.Row));
+            EXPECT_EQ(grid.Cell(cell.Column, cell.Row), 0);
+        } else {
+            EXPECT_EQ(letter, 'S');
+            EXPECT_EQ(cell.Column, 2);
+            EXPECT_EQ(cell.Row, 3);
+        }
+    }
 }
 
 TEST(BotPlan, choosesForbiddenLettersByWeight)

@@ -3,7 +3,6 @@
 // same operations the window uses. Fast server cycles and fixed seeds.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <algorithm>
@@ -106,8 +105,6 @@ protected:
         ReleaseRoomHosts();
     }
 
-    bool WaitFor(const std::function<bool()>& done, int ms = 15000) { return WaitUntil(done, ms); }
-
     // Checks one finished game against the engine's seats: full grids, scores recomputed from
     // the words, winners at the top score, no Forbidden Letter given or placed.
     void CheckFinishedGame(TScrivServerObject& e)
@@ -189,7 +186,7 @@ TEST_F(NetworkGameTest, fiveBotsPlayWholeGames)
         ASSERT_EQ(session.AddBotPlayer(), "");
     EXPECT_EQ(session.AddBotPlayer(), "Cannot add any more Bot Players.");
     EXPECT_EQ(view.messages.back(), "Cannot add any more Bot Players.");
-    ASSERT_TRUE(WaitFor([&] { return e.PlayingCount() == 5; }));
+    ASSERT_TRUE(WaitUntil([&] { return e.PlayingCount() == 5; }));
 
     for (int game = 0; game < 2; ++game) {
         SCOPED_TRACE(game);
@@ -197,7 +194,7 @@ TEST_F(NetworkGameTest, fiveBotsPlayWholeGames)
         session.StartNewGame(false);
         ASSERT_EQ(e.GameState, TGameState::gsPlaying);
         EXPECT_EQ(session.AddBotPlayer(), "Bot Player cannot be added while a game is running.");
-        ASSERT_TRUE(WaitFor([&] { return e.GameState != TGameState::gsPlaying; }, GameTimeoutMs));
+        ASSERT_TRUE(WaitUntil([&] { return e.GameState != TGameState::gsPlaying; }, GameTimeoutMs));
         CheckFinishedGame(e);
         CheckLog(logFrom, e.ForbiddenLetter);
     }
@@ -205,11 +202,11 @@ TEST_F(NetworkGameTest, fiveBotsPlayWholeGames)
     // A bot whose connection closed leaves its pool entry for the next bot.
     TClientForm* entry = BotHosts()[2].get();
     entry->GameConnection->Close();
-    ASSERT_TRUE(WaitFor([&] { return e.PlayingCount() == 4 && ActiveBotCount() == 4; }));
+    ASSERT_TRUE(WaitUntil([&] { return e.PlayingCount() == 4 && ActiveBotCount() == 4; }));
     ASSERT_EQ(session.AddBotPlayer(), "");
     EXPECT_EQ(BotHosts().size(), 5u);
     EXPECT_TRUE(entry->GameConnection->Active());
-    ASSERT_TRUE(WaitFor([&] { return e.PlayingCount() == 5; }));
+    ASSERT_TRUE(WaitUntil([&] { return e.PlayingCount() == 5; }));
 }
 
 TEST_F(NetworkGameTest, addingAndRemovingBotsKeepsTheirObjectsBounded)
@@ -221,11 +218,11 @@ TEST_F(NetworkGameTest, addingAndRemovingBotsKeepsTheirObjectsBounded)
     for (int round = 0; round < 50; ++round) {
         SCOPED_TRACE(round);
         ASSERT_EQ(session.AddBotPlayer(), "");
-        ASSERT_TRUE(WaitFor([&] { return e.Players.Count() == 1; }));
+        ASSERT_TRUE(WaitUntil([&] { return e.Players.Count() == 1; }));
         for (const auto& host : BotHosts())
             if (host->GameConnection->Active())
                 host->GameConnection->Close();
-        ASSERT_TRUE(WaitFor([&] { return e.Players.Count() == 0 && ActiveBotCount() == 0; }));
+        ASSERT_TRUE(WaitUntil([&] { return e.Players.Count() == 0 && ActiveBotCount() == 0; }));
         ASSERT_LE(LiveBotCount(), 2) << "a reused pool entry keeps its old bot";
     }
     EXPECT_EQ(BotHosts().size(), 1u);
@@ -243,7 +240,7 @@ TEST_F(NetworkGameTest, everyGameReachesGameOverWhenAPlayerLeavesInAnyPhase)
         SCOPED_TRACE(static_cast<int>(phase));
         while (ActiveBotCount() < 4)
             ASSERT_EQ(session.AddBotPlayer(), "");
-        ASSERT_TRUE(WaitFor([&] { return e.PlayingCount() == 4; }));
+        ASSERT_TRUE(WaitUntil([&] { return e.PlayingCount() == 4; }));
         const size_t logFrom = view.hostLog.size();
         session.StartNewGame(false);
         // In the Free Letter turn, wait until somebody has placed: the others must not be
@@ -260,7 +257,7 @@ TEST_F(NetworkGameTest, everyGameReachesGameOverWhenAPlayerLeavesInAnyPhase)
                     return true;
             return false;
         };
-        ASSERT_TRUE(WaitFor(reached, GameTimeoutMs));
+        ASSERT_TRUE(WaitUntil(reached, GameTimeoutMs));
         // The player holding the turn leaves (in the Free Letter turn, the one the room last
         // gave it to): the host's own order, so the leave happens whatever the bot does.
         if (e.GameState == TGameState::gsPlaying && e.CurrentPlayer) {
@@ -270,7 +267,7 @@ TEST_F(NetworkGameTest, everyGameReachesGameOverWhenAPlayerLeavesInAnyPhase)
                               static_cast<int32_t>(name.size()));
             e.HandleForceLeave(&order);
         }
-        ASSERT_TRUE(WaitFor([&] { return e.GameState != TGameState::gsPlaying; }, GameTimeoutMs));
+        ASSERT_TRUE(WaitUntil([&] { return e.GameState != TGameState::gsPlaying; }, GameTimeoutMs));
         EXPECT_EQ(e.GameState, TGameState::gsOver);
         EXPECT_EQ(view.hostLog.back(), "Game Over: <TIME/>");
         for (size_t i = logFrom; i < view.hostLog.size(); ++i)
@@ -288,18 +285,18 @@ TEST_F(NetworkGameTest, aPlayerPlaysAlongsideBots)
     TScrivServerObject& e = *session.Server();
     view.client = session.Client();
     EXPECT_EQ(e.HostName, "Tester");
-    ASSERT_TRUE(WaitFor([&] { return e.PlayingCount() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return e.PlayingCount() == 1; }));
 
     // Starting alone with the offer of bots accepted: two bots join first.
     const size_t logFrom = view.hostLog.size();
     EXPECT_TRUE(session.StartNewGame(true));
     EXPECT_EQ(e.PlayingCount(), 3);
     ASSERT_EQ(e.GameState, TGameState::gsPlaying);
-    ASSERT_TRUE(WaitFor([&] { return e.GameState != TGameState::gsPlaying; }, GameTimeoutMs));
+    ASSERT_TRUE(WaitUntil([&] { return e.GameState != TGameState::gsPlaying; }, GameTimeoutMs));
     CheckFinishedGame(e);
     CheckLog(logFrom, e.ForbiddenLetter);
     EXPECT_GE(view.moves, 9); // 8 letters given and at least the Free Letter
-    ASSERT_TRUE(WaitFor([&] { return session.Client()->ClientDisplayState == stGameOver; }));
+    ASSERT_TRUE(WaitUntil([&] { return session.Client()->ClientDisplayState == stGameOver; }));
     EXPECT_TRUE(session.Client()->Grid.IsFull());
     ASSERT_EQ(view.results.size(), 1u);
     const int seat = e.FindSeat(e.FindPlayerByName("Tester"));
@@ -307,24 +304,24 @@ TEST_F(NetworkGameTest, aPlayerPlaysAlongsideBots)
 
     // The host ends a running game: everybody is told, and the log says so.
     session.StartNewGame(false);
-    ASSERT_TRUE(WaitFor([&] { return session.Client()->ClientDisplayState >= stChooseForbidden; }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return session.Client()->ClientDisplayState >= stChooseForbidden; }));
     session.EndGame();
     EXPECT_EQ(view.hostLog.back(), "Game Aborted: <TIME/>");
-    ASSERT_TRUE(WaitFor([&] { return session.Client()->ClientDisplayState == stGameEnded; }));
+    ASSERT_TRUE(WaitUntil([&] { return session.Client()->ClientDisplayState == stGameEnded; }));
 }
 
 TEST_F(NetworkGameTest, closingWhileWaitingForOfferedBotsStopsTheWait)
 {
     TScrivHostOptions options = HostOptions(TScrivHostOptions{}.CycleMs);
-    options.BotJoinTimeoutMs = 20000;
+    // A wait that did not stop would outlast the test's own time limit, so the test fails by
+    // timing out instead of comparing clocks.
+    options.BotJoinTimeoutMs = 24 * 60 * 60 * 1000;
     ASSERT_TRUE(session.Start(options));
     // The window closes while the bots are still joining: the engine is gone, and the wait
     // must end then instead of asking the freed engine until its timeout.
     QTimer::singleShot(0, [this] { session.Close(); });
-    QElapsedTimer clock;
-    clock.start();
     EXPECT_FALSE(session.StartNewGame(true));
-    EXPECT_LT(clock.elapsed(), 10000);
     EXPECT_EQ(session.Server(), nullptr);
 }
 

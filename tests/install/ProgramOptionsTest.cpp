@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "support/TestWait.h"
 #include "util/ScrivelVersion.h"
 
 namespace {
@@ -70,14 +71,13 @@ TEST(ProgramOptions, hostWithoutConsoleIgnoresItsInput)
 TEST(ProgramOptions, hostStopsInOrderOnSigterm)
 {
     QProcess p;
-    p.start(
-        QString::fromLatin1(SCRIVEL_SERVER_PATH),
-        {QStringLiteral("--no-console"), QStringLiteral("--port"), QStringLiteral("0")});
+    p.start(QString::fromLatin1(SCRIVEL_SERVER_PATH),
+            {QStringLiteral("--no-console"), QStringLiteral("--port"), QStringLiteral("0")});
     std::string out;
-    while (out.find("chat: Multi-player Scrivel running.\n") == std::string::npos) {
-        ASSERT_TRUE(p.waitForReadyRead(30000)) << out;
+    ASSERT_TRUE(WaitUntil([&] {
         out += p.readAllStandardOutput().toStdString();
-    }
+        return out.find("chat: Multi-player Scrivel running.\n") != std::string::npos;
+    })) << out;
     p.terminate();
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);

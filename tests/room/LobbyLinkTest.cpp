@@ -2,7 +2,6 @@
 #include "room/LobbyLink.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -10,16 +9,9 @@
 
 #include <memory>
 
-namespace {
+#include "support/TestWait.h"
 
-// Runs the event loop for about Ms milliseconds.
-void RunEvents(int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
+namespace {
 
 // The lobby of a test listens on any free port, so the test runs whatever holds the real one.
 bool ListenAsLobby(QTcpServer& server)
@@ -27,13 +19,9 @@ bool ListenAsLobby(QTcpServer& server)
     return server.listen(QHostAddress::LocalHost, 0);
 }
 
-bool WaitUntilClosed(QTcpSocket& peer, int ms)
+bool WaitUntilClosed(QTcpSocket& peer)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (peer.state() == QAbstractSocket::ConnectedState && clock.elapsed() < ms)
-        peer.waitForReadyRead(50);
-    return peer.state() != QAbstractSocket::ConnectedState;
+    return WaitUntil([&] { return peer.state() != QAbstractSocket::ConnectedState; });
 }
 
 TEST(LobbyLink, LobbySeesOneSilentConnectionThatClosesWithTheLink)
@@ -51,11 +39,11 @@ TEST(LobbyLink, LobbySeesOneSilentConnectionThatClosesWithTheLink)
     OpenLobbyLink(port);
     ASSERT_TRUE(lobby.waitForNewConnection(5000));
     std::unique_ptr<QTcpSocket> second(lobby.nextPendingConnection());
-    EXPECT_TRUE(WaitUntilClosed(*first, 5000));
+    EXPECT_TRUE(WaitUntilClosed(*first));
 
     CloseLobbyLink();
     EXPECT_FALSE(IsLobbyLinked());
-    EXPECT_TRUE(WaitUntilClosed(*second, 5000));
+    EXPECT_TRUE(WaitUntilClosed(*second));
     EXPECT_TRUE(second->readAll().isEmpty()) << "the link carries no data";
     CloseLobbyLink(); // a second close is harmless
 }
@@ -71,7 +59,15 @@ TEST(LobbyLink, StaysLinkedWhenNothingListens)
         port = probe.serverPort();
     }
     OpenLobbyLink(port);
-    RunEvents(300); // the refused connection is reported in here and must be ignored
+    // The marker: a second connection to the same port, started after the link's. Once its
+    // refusal has arrived, the link's has been reported too, and must have been ignored.
+    QTcpSocket marker;
+    marker.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(WaitUntil([&] {
+        return marker.state() == QAbstractSocket::UnconnectedState ||
+               marker.state() == QAbstractSocket::ConnectedState;
+    }));
+    QCoreApplication::processEvents();
     EXPECT_TRUE(IsLobbyLinked());
     CloseLobbyLink();
     EXPECT_FALSE(IsLobbyLinked());

@@ -80,12 +80,19 @@ TEST(RoomCommands, writersProduceTheWireLayouts)
 TEST(RoomCommands, readersReturnWhatWritersWrote)
 {
     TWyrePacketFactory factory;
+    WriteChat(factory, "hi", 0x654321, 7);
     WriteChatRelay(factory, "Ann", "hello", 0x123456, 0x80000008);
     WritePlayerList(factory, std::vector<THalvo7PlayerRecord>{{"Ann", 1, 7}, {"bob", 0, -2}});
     WriteGameOver(factory, {});
     WritePlayerStatus(factory, 3, -8);
     auto packet = Transfer(factory);
     ASSERT_TRUE(packet);
+
+    ASSERT_EQ(packet->ReadByte(), cmdChat);
+    const THalvo7ChatRequest request = ReadChat(*packet);
+    EXPECT_EQ(request.Text, "hi");
+    EXPECT_EQ(request.ChatColour, 0x654321u);
+    EXPECT_EQ(request.ActionColour, 7u);
 
     ASSERT_EQ(packet->ReadByte(), cmdChat);
     const THalvo7ChatRelay chat = ReadChatRelay(*packet);

@@ -128,6 +128,52 @@ TEST_F(ClientFixture, closingInPromptStopsTheRestOfTheDispatch)
     }
 }
 
+// The login and the new-account prompt run the same steps; only the event asked and the
+// command sent differ.
+TEST_F(ClientFixture, promptAnswerFollowsTheAccountMode)
+{
+    struct Case {
+        const char* name;
+        bool newAccount;
+        bool cancel;
+        std::vector<std::string> events;
+        std::vector<std::string> sent;
+    };
+    const Case cases[] = {
+        {"login", false, false, {"prompt"}, {"login Pat/pw"}},
+        {"new account", true, false, {"new account prompt"}, {"new account Pat/pw"}},
+        {"new account cancelled", true, true, {"new account prompt", "disconnect", "close"}, {}},
+    };
+    client.OnNewAccountPrompt = [this](TCustomWyreBaseConnection*, std::string& handle,
+                                       std::string& password, bool& c) {
+        events.push_back("new account prompt");
+        handle = handleToGive;
+        password = "pw";
+        c = cancel;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        client.Close();
+        cancel = c.cancel;
+        FakeSocket* socket = Connect();
+        Flush();
+        client.NewAccountMode = c.newAccount;
+        client.OnLoginPrompt = [this](TCustomWyreBaseConnection*, std::string& handle,
+                                      std::string& password, bool&) {
+            events.push_back("prompt");
+            handle = handleToGive;
+            password = "pw";
+        };
+        socket->sent.clear();
+        events.clear();
+        socket->Deliver(PacketBytes([](TWyrePacketFactory& f) { WriteLoginPrompt(f); }));
+        Flush();
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(DecodeCommands(socket->sent), c.sent);
+        EXPECT_EQ(client.Active(), !c.cancel);
+    }
+}
+
 TEST_F(ClientFixture, pingRequestIsAnsweredUnlessHandled)
 {
     for (const bool handledByApp : {false, true}) {

@@ -313,6 +313,10 @@ inline std::vector<std::string> DecodeCommands(const std::vector<uint8_t>& bytes
                 } else if (command == cmdLogin) {
                     const std::string handle = packet->ReadScrambledString(LoginKey);
                     out.push_back("login " + handle + "/" + packet->ReadScrambledString(LoginKey));
+                } else if (command == cmdNewAccount) {
+                    const std::string handle = packet->ReadScrambledString(NewAccountKey);
+                    out.push_back("new account " + handle + "/" +
+                                  packet->ReadScrambledString(NewAccountKey));
                 } else {
                     out.push_back("cmd " + std::to_string(command));
                     break;

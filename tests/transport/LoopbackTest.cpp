@@ -2,7 +2,6 @@
 // Real loopback sockets: a client logs in to a server and they exchange commands; a slow
 // reader gets a large burst intact.
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -16,22 +15,13 @@
 #include <vector>
 
 #include "FakeWyreNetwork.h" // PacketBytes
+#include "support/TestWait.h"
 #include "transport/WyreConnection.h"
 #include "transport/WyreLoginServer.h"
 
 namespace {
 
 constexpr uint8_t cmdEcho = 0x60;
-
-// Runs the Qt event loop until done() or timeoutMs; returns done().
-template <typename F> bool RunUntil(F done, int timeoutMs = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    return done();
-}
 
 struct LoopbackFixture : ::testing::Test {
     TWyreLoginServer server;
@@ -89,8 +79,8 @@ struct LoopbackFixture : ::testing::Test {
 TEST_F(LoopbackFixture, clientLogsInAndExchangesCommands)
 {
     client.Open();
-    ASSERT_TRUE(RunUntil([&] { return server.LoggedInCount() == 1; }));
-    ASSERT_TRUE(RunUntil([&] { return clientEvents.size() >= 5; }));
+    ASSERT_TRUE(WaitUntil([&] { return server.LoggedInCount() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return clientEvents.size() >= 5; }));
     EXPECT_EQ(clientEvents,
               (std::vector<std::string>{"open", "connect", "announce", "prompt", "complete"}));
     EXPECT_EQ(server.LoggedInConnection(0)->Handle, "Alice");
@@ -117,7 +107,7 @@ TEST_F(LoopbackFixture, clientLogsInAndExchangesCommands)
     client.Factory()->WriteNumber(cmdEcho, 1);
     client.Factory()->WriteString("hello");
     client.SendPacket();
-    ASSERT_TRUE(RunUntil([&] { return !echoed.empty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !echoed.empty(); }));
     EXPECT_EQ(echoed, "hello back");
 
     // Stopping the server: the client hears the goodbye, then the disconnect.
@@ -128,7 +118,7 @@ TEST_F(LoopbackFixture, clientLogsInAndExchangesCommands)
     server.Stop();
     server.WaitForStop(5000);
     EXPECT_FALSE(server.ServerActive());
-    ASSERT_TRUE(RunUntil([&] { return !client.Active(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !client.Active(); }));
     EXPECT_EQ(messages, (std::vector<std::string>{"Server is shutting down."}));
     EXPECT_EQ(serverEvents, (std::vector<std::string>{"login Alice", "disconnect"}));
     EXPECT_EQ(clientEvents.back(), "close");
@@ -148,7 +138,7 @@ TEST_F(LoopbackFixture, burstArrivesIntactAtSlowReader)
     const auto announce = PacketBytes([](TWyrePacketFactory& f) { WriteAnnounce(f, 77, 0); });
     peer.write(reinterpret_cast<const char*>(announce.data()),
                static_cast<qint64>(announce.size()));
-    ASSERT_TRUE(RunUntil(
+    ASSERT_TRUE(WaitUntil(
         [&] { return server.ConnectionCount() == 1 && server.Connections(0)->State == scActive; }));
 
     TWyreServerConnection* connection = server.Connections(0);
@@ -169,14 +159,12 @@ TEST_F(LoopbackFixture, burstArrivesIntactAtSlowReader)
     TWyrePacketFactory reader;
     std::vector<int32_t> received;
     int64_t mostQueued = 0;
-    QElapsedTimer clock;
-    clock.start();
-    while (received.size() < static_cast<size_t>(Packets) && clock.elapsed() < 20000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // A slow reader: at most 1 KiB per turn of the event loop.
+    const auto readSome = [&] {
         if (server.ConnectionCount() == 1)
             mostQueued = std::max(mostQueued, server.Connections(0)->QueuedBytes());
         char chunk[1024];
-        const qint64 n = peer.read(chunk, sizeof chunk); // at most 1 KiB per turn
+        const qint64 n = peer.read(chunk, sizeof chunk);
         if (n > 0)
             reader.AddData(reinterpret_cast<const uint8_t*>(chunk), static_cast<int32_t>(n));
         while (std::unique_ptr<TWyrePacket> packet = reader.NextPacket()) {
@@ -193,7 +181,9 @@ TEST_F(LoopbackFixture, burstArrivesIntactAtSlowReader)
                 }
             }
         }
-    }
+        return received.size() == static_cast<size_t>(Packets);
+    };
+    WaitUntil(readSome);
     ASSERT_EQ(received.size(), static_cast<size_t>(Packets));
     for (int i = 0; i < Packets; ++i)
         ASSERT_EQ(received[static_cast<size_t>(i)], i);
@@ -230,7 +220,7 @@ TEST_F(LoopbackFixture, everyConnectionOfABurstIsAnswered)
         QObject::connect(peer, &QAbstractSocket::errorOccurred, answer);
         peer->connectToHost(QHostAddress::LocalHost, static_cast<quint16>(server.ListeningPort()));
     }
-    ASSERT_TRUE(RunUntil([&] { return answered == Burst; }, 60000)) << answered;
+    ASSERT_TRUE(WaitUntil([&] { return answered == Burst; }, 60000)) << answered;
     EXPECT_EQ(server.ConnectionCount(), Burst);
 }
 
@@ -263,7 +253,7 @@ TEST(LoopbackRefused, refusedConnectionIsStillReportedBySocketLayer)
     reportedWarnings.clear();
     const QtMessageHandler previous = qInstallMessageHandler(CollectWarnings);
     client.Open();
-    const bool closed = RunUntil([&] { return !client.Active(); });
+    const bool closed = WaitUntil([&] { return !client.Active(); });
     qInstallMessageHandler(previous);
 
     ASSERT_TRUE(closed);

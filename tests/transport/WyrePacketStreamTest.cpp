@@ -213,7 +213,7 @@ TEST_P(BadHeaderTest, breaksStreamWithoutWaitingForTheBody)
     EXPECT_EQ(processor.Stream().Capacity, 0);
 }
 
-std::string CaseName(const ::testing::TestParamInfo<BadHeaderCase>& info)
+template <typename TCase> std::string CaseName(const ::testing::TestParamInfo<TCase>& info)
 {
     std::string name = info.param.name;
     for (char& ch : name)
@@ -241,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadHeaderCase{"long compressed 11", Header("WYZ", {11})},
                       BadHeaderCase{"long plain negative", Header("WYP", {0xFFFFFFFF})},
                       BadHeaderCase{"long compressed negative", Header("WYZ", {0x80000000})}),
-    CaseName);
+    CaseName<BadHeaderCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     refusesAnnouncedLengthAboveBound, BadHeaderTest,
@@ -253,36 +253,43 @@ INSTANTIATE_TEST_SUITE_P(
                       BadHeaderCase{"long compressed body length",
                                     Header("WYZ", {100, uint32_t(MaxBodyLength) + 1})},
                       BadHeaderCase{"negative body length", Header("WYZ", {100, 0xFFFFFFFF})}),
-    CaseName);
+    CaseName<BadHeaderCase>);
 
-TEST_F(StreamTest, breaksStreamOnCorruptZlibBody)
+struct BadZlibCase {
+    const char* name;
+    Bytes payload;
+    uint32_t bodyLength;
+};
+void PrintTo(const BadZlibCase& c, std::ostream* os)
 {
-    Feed(CompressedPacket(Text("this is not a zlib stream"), 100));
+    *os << c.name;
+}
+
+class BadZlibTest : public StreamTest, public ::testing::WithParamInterface<BadZlibCase> {};
+
+TEST_P(BadZlibTest, breaksStreamOnBadZlibBody)
+{
+    Feed(CompressedPacket(GetParam().payload, GetParam().bodyLength));
     ExpectBroken();
 }
 
-TEST_F(StreamTest, breaksStreamWhenBodyInflatesShort)
+const Bytes ZlibTestBody = MixedBody(10, 100);
+
+Bytes WithTrailingByte(Bytes bytes)
 {
-    const Bytes body = MixedBody(10, 100);
-    Feed(CompressedPacket(Zlib(body), uint32_t(body.size() + 1)));
-    ExpectBroken();
+    bytes.push_back(0);
+    return bytes;
 }
 
-TEST_F(StreamTest, breaksStreamWhenBodyInflatesLong)
-{
-    const Bytes body = MixedBody(10, 100);
-    Feed(CompressedPacket(Zlib(body), uint32_t(body.size() - 1)));
-    ExpectBroken();
-}
-
-TEST_F(StreamTest, breaksStreamOnBytesAfterTheZlibStreamEnd)
-{
-    const Bytes body = MixedBody(10, 100);
-    Bytes payload = Zlib(body);
-    payload.push_back(0);
-    Feed(CompressedPacket(payload, uint32_t(body.size())));
-    ExpectBroken();
-}
+INSTANTIATE_TEST_SUITE_P(
+    badZlibBodies, BadZlibTest,
+    ::testing::Values(
+        BadZlibCase{"not a zlib stream", Text("this is not a zlib stream"), 100},
+        BadZlibCase{"inflates short", Zlib(ZlibTestBody), uint32_t(ZlibTestBody.size() + 1)},
+        BadZlibCase{"inflates long", Zlib(ZlibTestBody), uint32_t(ZlibTestBody.size() - 1)},
+        BadZlibCase{"bytes after the stream end", WithTrailingByte(Zlib(ZlibTestBody)),
+                    uint32_t(ZlibTestBody.size())}),
+    CaseName<BadZlibCase>);
 
 TEST_F(StreamTest, junkWithoutMagicDoesNotGrowBuffer)
 {

@@ -25,17 +25,6 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 void ReadTotals(const TIniFile& Ini, const std::string& PlainSection,
                 const std::string& EscapedSection, TScrivPlayerScore& Score)
 {
