@@ -515,6 +515,14 @@ void TScrivServerObject::ReleaseKeptSeats()
         s.Kept = false;
         s.ForBot = false;
         s.KeptName.clear();
+        // A bot that finished somebody's grid does not stay for the next game.
+        if (s.PlayedByBot && s.Player && !s.Player->OrderedToLeave) {
+            WriteLeave(s.Player->Factory());
+            s.Player->OrderedToLeave = true;
+            if (s.Player->Connection && s.Player->Connection->State != scDropping)
+                s.Player->Connection->State = scClosing;
+        }
+        s.PlayedByBot = false;
     }
     KeptTurnName.clear();
 }
@@ -553,6 +561,16 @@ void TScrivServerObject::AddPlayer(TWyreServerConnection* Connection)
         SendWatcherGrids(player);
 }
 
+void TScrivServerObject::RemovePlayer(TWyreServerConnection* Connection)
+{
+    THalvo7ServerPlayer* player = FindPlayer(Connection);
+    if (player && GameState != TGameState::gsPlaying)
+        for (TScrivSeat& s : Seats)
+            if (s.Player == player)
+                s.Player = nullptr;
+    THalvo7ServerObject::RemovePlayer(Connection);
+}
+
 void TScrivServerObject::PlayerFlagsChanged(TWyreServerConnection* Connection)
 {
     THalvo7ServerObject::PlayerFlagsChanged(Connection);
@@ -567,6 +585,7 @@ void TScrivServerObject::RestoreSeat(int SeatNumber, THalvo7ServerPlayer* Player
     TScrivSeat& s = Seat(SeatNumber);
     const bool wasBot = s.ForBot;
     s.Player = Player;
+    s.PlayedByBot = wasBot;
     s.Kept = false;
     s.ForBot = false;
     s.KeptName.clear();

@@ -58,6 +58,7 @@ struct TScrivSeat {
     // null, the grid and HasPlaced stay, and the turn waits for the seat until KeptUntil.
     bool Kept = false;
     bool ForBot = false;      // kept for the bot named KeptName
+    bool PlayedByBot = false; // a bot took the seat over; it leaves when the game ends
     std::string KeptName;     // the name that may take the seat back
     int64_t KeptUntil = 0;    // on the engine's Clock, ms
     std::string KeptAddress;  // the address the player's login came from
@@ -137,6 +138,8 @@ public:
     // A seat kept for a dropped player: the player who logs in under that name (and passes
     // the same checks as the first login) joins playing and gets the seat's state back.
     void AddPlayer(TWyreServerConnection* Connection) override;
+    // Between games too, no seat keeps pointing at a player who left.
+    void RemovePlayer(TWyreServerConnection* Connection) override;
     void PlayerFlagsChanged(TWyreServerConnection* Connection) override;
     bool KeepsSeatFor(const THalvo7ServerPlayer& Player) const override;
     void EndTurn() override;
@@ -163,7 +166,8 @@ private:
     std::string TurnName() const;
     void SendWatcherGrids(THalvo7ServerPlayer* Watcher);
     int64_t Now() const;
-    // Forgets every kept seat (the game is over or stopped).
+    // Forgets every kept seat (the game is over or stopped) and sends the bots that took seats
+    // over away.
     void ReleaseKeptSeats();
     bool droppedIntoKeptSeat_ = false; // set by DropFromGame for CheckAfterDrop
 
