@@ -330,7 +330,8 @@ TEST(DedicatedHost, aPlayerWhoDropsOutIsGivenUpOrPlayedByABotAndTheGameEnds)
         p.write("bot\nbot\n");
         ASSERT_TRUE(waitFor([&] { return connected >= 2; }));
         p.write("start\n");
-        ASSERT_TRUE(waitFor([&] { return printed(" forbids the letter: "); })) << out;
+        // Hana may be the one to choose the Forbidden Letter: the game waits for her then.
+        ASSERT_TRUE(waitFor([&] { return printed("log: Game Started: "); })) << out;
         hana.Close();
         ASSERT_TRUE(waitFor([&] {
             return printed("chat: Hana lost the connection; the seat is kept for 1 s.\n");
