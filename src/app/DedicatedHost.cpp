@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "game/ScrivBots.h"
 #include "game/ScrivServer.h"
 #include "room/Halvo7Global.h"
 #include "transport/WyrePacket.h"
@@ -47,6 +48,9 @@ std::string DedicatedHostUsage()
            "  --games N     play N games once the bots have joined, then exit\n"
            "  --seed N      seed the random generator (default: from the clock)\n"
            "  --no-console  read no commands from stdin (for running as a service)\n"
+           "  --rejoin-seconds N  keep a dropped player's seat N s (0-3600, default 60)\n"
+           "  --bot-takes-seat    a bot plays a seat given up during a game\n"
+           "  --hide-grids-from-watchers  watchers see the grids only at game over\n"
            "  --version     print the version and exit\n"
            "  --help        show this text\n"
            "Console commands (stdin): start, end, bot, watch NAME, leave NAME, say TEXT, quit\n";
@@ -70,15 +74,22 @@ std::string ParseDedicatedHostArguments(const std::vector<std::string>& Argument
             Options.NoConsole = true;
             continue;
         }
+        if (a == "--bot-takes-seat") {
+            Options.BotTakesSeat = true;
+            continue;
+        }
+        if (a == "--hide-grids-from-watchers") {
+            Options.HideGridsFromWatchers = true;
+            continue;
+        }
         struct TNumeric {
             const char* name;
             long long low, high;
         };
-        static const TNumeric numerics[] = {{"--port", 0, 65535},
-                                            {"--bots", 0, 5},
-                                            {"--cycle-ms", 1, 60000},
-                                            {"--games", 1, 1000000},
-                                            {"--seed", 0, 4294967295LL}};
+        static const TNumeric numerics[] = {
+            {"--port", 0, 65535},        {"--bots", 0, 5},
+            {"--cycle-ms", 1, 60000},    {"--games", 1, 1000000},
+            {"--seed", 0, 4294967295LL}, {"--rejoin-seconds", 0, 3600}};
         const TNumeric* option = nullptr;
         for (const TNumeric& n : numerics)
             if (a == n.name)
@@ -101,6 +112,8 @@ std::string ParseDedicatedHostArguments(const std::vector<std::string>& Argument
             Options.CycleMs = static_cast<uint32_t>(value);
         else if (a == "--games")
             Options.Games = static_cast<int>(value);
+        else if (a == "--rejoin-seconds")
+            Options.RejoinSeconds = static_cast<int>(value);
         else {
             Options.HasSeed = true;
             Options.Seed = static_cast<uint32_t>(value);
@@ -135,6 +148,12 @@ bool TDedicatedHost::Start()
         return false;
     }
     PrintLine("chat: ", "Listening on port " + std::to_string(session_.Port()) + ".");
+    TScrivServerObject& server = *session_.Server();
+    server.Rules.RejoinSeconds = options_.RejoinSeconds;
+    server.Rules.BotTakesSeat = options_.BotTakesSeat;
+    server.Rules.HideGridsFromWatchers = options_.HideGridsFromWatchers;
+    server.StartSeatBot = &::StartSeatBot;
+    server.BotAddress = host.Address;
     for (int i = 0; i < options_.Bots; ++i)
         session_.AddBotPlayer();
 

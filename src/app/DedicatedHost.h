@@ -31,8 +31,11 @@ struct TDedicatedHostOptions {
     int Games = 0; // 0 = do not start games by itself
     bool HasSeed = false;
     uint32_t Seed = 0;
-    bool NoConsole = false; // read no commands from stdin (a service has no terminal)
-    bool Version = false;   // --version: print the version and exit
+    bool NoConsole = false;    // read no commands from stdin (a service has no terminal)
+    int RejoinSeconds = 60;    // a dropped player's seat is kept this long; 0 = given up at once
+    bool BotTakesSeat = false; // a bot plays a given-up seat to the end of the game
+    bool HideGridsFromWatchers = false; // watchers see grids only once the game is over
+    bool Version = false;               // --version: print the version and exit
 };
 
 // Parses the arguments (without the program's path). Returns "" and fills Options, or the

@@ -55,6 +55,7 @@ inline constexpr std::string_view QCFL = "QCFL";     // place the Free Letter
 inline constexpr std::string_view QUPSC = "QUPSC";   // this player's result, for statistics
 inline constexpr std::string_view QGOSG = "QGOSG";   // game over: six result records
 inline constexpr std::string_view QLPG = "QLPG";     // look at a player's grid
+inline constexpr std::string_view QWGS = "QWGS";     // watchers: the grids of an opened turn
 inline constexpr std::string_view HV7LOG = "HV7LOG"; // one log line
 
 // The record of an empty seat in QGOSG.

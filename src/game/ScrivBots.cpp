@@ -145,11 +145,32 @@ void CloseBotHostConnections()
         }
 }
 
-std::string AddBotPlayer()
+namespace {
+
+std::string AddBotNamed(std::string name)
 {
     if (ActiveBotCount() >= 5)
         return "Cannot add any more Bot Players.";
     LoadWordLists();
+    TBotPool& pool = Pool();
+    auto bot = std::make_unique<TScrivClientObject>(std::move(name));
+    bot->IsBot = true;
+    const size_t index = JoinThroughEntry(ScrivServerID, ScrivVersion, bot.get());
+    pool.Bots[index] = std::move(bot);
+    return {};
+}
+
+} // namespace
+
+bool StartSeatBot(const std::string& Name)
+{
+    return AddBotNamed(Name).empty();
+}
+
+std::string AddBotPlayer()
+{
+    if (ActiveBotCount() >= 5)
+        return "Cannot add any more Bot Players.";
     TBotPool& pool = Pool();
     // Names cycle through five; with a bot of the drawn name still connected the server
     // would refuse the login as a duplicate, so the next free name is taken instead.
@@ -162,11 +183,7 @@ std::string AddBotPlayer()
     std::string name = NextBotName();
     for (int i = 0; i < 4 && inUse(name); ++i)
         name = NextBotName();
-    auto bot = std::make_unique<TScrivClientObject>(name);
-    bot->IsBot = true;
-    const size_t index = JoinThroughEntry(ScrivServerID, ScrivVersion, bot.get());
-    pool.Bots[index] = std::move(bot);
-    return {};
+    return AddBotNamed(name);
 }
 
 std::string GameAddBotPlayer(const TScrivServerObject* Server)

@@ -42,6 +42,9 @@ void CloseBotHostConnections();
 // the server would refuse as a duplicate login: "" when it was created and is connecting,
 // otherwise the refusal "Cannot add any more Bot Players." (five bots are connected).
 std::string AddBotPlayer();
+// Adds one bot player under Name (a bot that takes over a given-up seat); the same refusal
+// as AddBotPlayer. True when it was created and is connecting.
+bool StartSeatBot(const std::string& Name);
 // The window's "add a bot" action: refused with "Only the Host Player can add Bot Players."
 // without an engine and with "Bot Player cannot be added while a game is running." during a
 // game; otherwise AddBotPlayer. Returns the refusal, or "".

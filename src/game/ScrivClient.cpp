@@ -284,6 +284,22 @@ void TScrivClientObject::GameDataReceived(const std::string& Text)
                 view_->ShowLookedAtGrid(name, letter, grid);
             }
             restRead = !HasUserInterface();
+        } else if (word == GameText::QWGS) {
+            // Read whole even by a bot: the names it holds must not be taken for commands.
+            TWatchedGame game;
+            reader.NextToken(); // the empty guard that stops clients not knowing QWGS
+            game.Phase = reader.ReadInteger();
+            game.TurnName = reader.NextToken();
+            game.ForbiddenLetter = reader.ReadLetter();
+            const int32_t count = reader.ReadInteger();
+            for (int32_t i = 0; i < count && i < 6 && !reader.AtEnd(); ++i) {
+                TWatchedSeat seat;
+                seat.Name = reader.NextToken();
+                seat.Grid = reader.ReadGrid();
+                game.Seats.push_back(std::move(seat));
+            }
+            Watched = std::move(game);
+            restRead = count > 6; // more seats than a game has: the rest is not read
         }
         UpdateView();
         if (due)
@@ -307,6 +323,7 @@ void TScrivClientObject::GameStarted()
     TentativeColumn = 0;
     TentativeRow = 0;
     WaitingFor.clear();
+    Watched = TWatchedGame{};
     moveDue_ = false;
     choiceSent_ = false;
     if (HasUserInterface()) {

@@ -11,6 +11,7 @@
 // Threads: main thread only. Ownership: the view is not owned.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/BotPlan.h"
 #include "game/LetterGrid.h"
@@ -38,6 +39,21 @@ enum class TClientDisplayState : uint8_t {
 };
 using enum TClientDisplayState;
 
+// One seat as a watcher sees it: the grid as it stood when the current turn opened.
+struct TWatchedSeat {
+    std::string Name;
+    TLetterGrid Grid;
+};
+
+// What the host last told a watcher about the running game ("QWGS"): never a letter of the
+// open turn. Empty until the host sends one; cleared when a game starts.
+struct TWatchedGame {
+    int32_t Phase = 0;               // the turn's step; the values of TPhase
+    std::string TurnName;            // whose turn it is (the Free Letter turn: the last holder)
+    char ForbiddenLetter = 0;        // 0 = none yet
+    std::vector<TWatchedSeat> Seats; // occupied seats in seat order, at most six
+};
+
 // Pixels between the cells of the grid picture.
 constexpr int GridCellPixels = 41;
 
@@ -56,7 +72,8 @@ public:
     char TentativeLetter = 0;    // 0 = none
     int32_t TentativeColumn = 0; // 0 = no cell
     int32_t TentativeRow = 0;
-    TBotPlan Plan; // bots only
+    TBotPlan Plan;        // bots only
+    TWatchedGame Watched; // watchers: every seat's grid as of the last closed turn
     // The lists a bot plans with; the embedded lists unless a test sets others.
     TBotWordLists BotWords;
     // A bot lets pending events run before its move (the program's behaviour); tests and

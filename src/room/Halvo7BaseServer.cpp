@@ -44,7 +44,7 @@ void THalvo7BaseServerObject::AddPlayer(TWyreServerConnection* Connection)
         return;
     auto* player = new THalvo7ServerPlayer(login);
     TWyrePacketFactory& factory = player->Factory();
-    if (GameState == TGameState::gsPlaying || IsFull()) {
+    if ((GameState == TGameState::gsPlaying && !KeepsSeatFor(*player)) || IsFull()) {
         player->Flags |= pfJustWatching;
         std::string message(SetToWatchMessage);
         message += GameState == TGameState::gsPlaying ? GameInProgressReason : GameAtMaxReason;
@@ -249,6 +249,11 @@ bool THalvo7BaseServerObject::IsGameOver()
 void THalvo7BaseServerObject::ComputeWinners()
 {
     Winners.Clear();
+}
+
+bool THalvo7BaseServerObject::KeepsSeatFor(const THalvo7ServerPlayer&) const
+{
+    return false;
 }
 
 THalvo7ServerPlayer* THalvo7BaseServerObject::FindPlayer(TWyreServerConnection* Connection) const

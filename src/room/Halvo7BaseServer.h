@@ -80,6 +80,9 @@ public:
     virtual bool IsTurnComplete();
     virtual bool IsGameOver();
     virtual void ComputeWinners();
+    // True when Player, just logged in, takes back a seat the running game kept for him: he
+    // joins playing instead of being set to watch. None here.
+    virtual bool KeepsSeatFor(const THalvo7ServerPlayer& Player) const;
 
     // The roster player of that connection, or null.
     THalvo7ServerPlayer* FindPlayer(TWyreServerConnection* Connection) const;

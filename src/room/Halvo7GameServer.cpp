@@ -58,6 +58,13 @@ bool THalvo7ServerObject::IsFull()
 
 void THalvo7ServerObject::DropFromGame(THalvo7ServerPlayer*) {}
 
+void THalvo7ServerObject::ProcessCycle() {}
+
+int THalvo7ServerObject::KeptSeatCount() const
+{
+    return 0;
+}
+
 void THalvo7ServerObject::CheckAfterDrop(THalvo7ServerPlayer* Player)
 {
     if (Player == CurrentPlayer || IsTurnComplete()) {
@@ -74,7 +81,7 @@ void THalvo7ServerObject::AbortIfTooFewPlayers(THalvo7ServerPlayer* Player)
 {
     if (GameState != TGameState::gsPlaying)
         return;
-    int remaining = 0;
+    int remaining = KeptSeatCount();
     for (const THalvo7ServerPlayer* player : Players)
         if (player != Player && player->IsPlaying())
             ++remaining;

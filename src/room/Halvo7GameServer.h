@@ -27,6 +27,12 @@ public:
     // Virtual operations added here, in slot order.
     virtual void DropFromGame(THalvo7ServerPlayer* Player);
     virtual void CheckAfterDrop(THalvo7ServerPlayer* Player);
+    // Called by the server host after every processing cycle (time-outs of the game). Nothing
+    // here.
+    virtual void ProcessCycle();
+    // Seats of a running game kept for players who are not on the roster now (they count as
+    // playing when too few players are left). None here.
+    virtual int KeptSeatCount() const;
 
 protected:
     // While a game runs and fewer than MinPlayers play (not counting Player): logs

@@ -64,7 +64,11 @@ TServerForm::TServerForm() : GameServer(std::make_unique<TWyreLoginServer>())
     s.OnNewAccountFail = [this](TCustomWyreBaseServer* a, TWyreServerConnection* c) {
         GameServerNewAccountFail(a, c);
     };
-    // OnNewAccount, OnUnhandledCommand, OnUnhandledAdminCommand and the
+    s.OnAfterProcessConnections = [this](TCustomWyreBaseServer*) {
+        if (ServerObject)
+            ServerObject->ProcessCycle();
+    };
+    // OnNewAccount, OnUnhandledCommand, OnUnhandledAdminCommand and the other
     // processing events have nothing to do here and stay empty.
 }
 

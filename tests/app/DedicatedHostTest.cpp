@@ -92,8 +92,8 @@ TEST(DedicatedHost, playsTheAskedNumberOfGamesAndExits)
 
 TEST(DedicatedHost, refusesBadOptionsWithStatusTwo)
 {
-    const char* cases[][2] = {
-        {"--bogus", ""}, {"--port", "x"}, {"--bots", "6"}, {"--cycle-ms", "0"}, {"--games", ""}};
+    const char* cases[][2] = {{"--bogus", ""},     {"--port", "x"}, {"--bots", "6"},
+                              {"--cycle-ms", "0"}, {"--games", ""}, {"--rejoin-seconds", "3601"}};
     for (const auto& c : cases) {
         QProcess p;
         QStringList args = Args({c[0]});
@@ -276,6 +276,65 @@ TEST(DedicatedHost, keepsServingWhileNobodyReadsItsOutput)
     ::waitpid(pid, &status, 0);
     ::close(in[1]);
     ::close(out[0]);
+}
+
+TEST(DedicatedHost, aPlayerWhoDropsOutIsGivenUpOrPlayedByABotAndTheGameEnds)
+{
+    struct TCase {
+        const char* option; // "" = none
+        const char* said;
+    };
+    const TCase cases[] = {{"", "chat: Hana's seat is given up.\n"},
+                           {"--bot-takes-seat", "chat: Hana (bot) plays Hana's seat.\n"}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.option);
+        QProcess p;
+        QStringList args = Args({"--cycle-ms", "2", "--port", "0", "--rejoin-seconds", "1"});
+        if (*c.option)
+            args << QString::fromLatin1(c.option);
+        p.start(ServerPath(), args);
+        ASSERT_TRUE(p.waitForStarted());
+        std::string out;
+        const int port = ListeningPort(p, out);
+        ASSERT_NE(port, 0) << out;
+
+        // Hana logs in, two bots join, the game starts; she never moves, then drops out.
+        int connected = 0;
+        bool loggedIn = false;
+        TWyreLoginConnection hana;
+        PrepareLogin(hana, port, "Hana");
+        hana.OnLoginComplete = [&](TCustomWyreBaseConnection*) { loggedIn = true; };
+        hana.OnServerMessage = [&](TCustomWyreBaseConnection*, const std::string& text) {
+            connected += text.find(" connected.") != std::string::npos;
+        };
+        auto waitFor = [&](const std::function<bool()>& done) {
+            QElapsedTimer timer;
+            timer.start();
+            while (!done() && timer.elapsed() < 30000) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                out += p.readAllStandardOutput().toStdString();
+            }
+            return done();
+        };
+        auto printed = [&](const std::string& line) { return out.find(line) != std::string::npos; };
+        hana.Open();
+        ASSERT_TRUE(waitFor([&] { return loggedIn; }));
+        p.write("bot\nbot\n");
+        ASSERT_TRUE(waitFor([&] { return connected >= 2; }));
+        p.write("start\n");
+        // Hana may be the one to choose the Forbidden Letter: the game waits for her then.
+        ASSERT_TRUE(waitFor([&] { return printed("log: Game Started: "); })) << out;
+        hana.Close();
+        ASSERT_TRUE(waitFor([&] {
+            return printed("chat: Hana lost the connection; the seat is kept for 1 s.\n");
+        })) << out;
+        ASSERT_TRUE(waitFor([&] { return printed(c.said); })) << out;
+        ASSERT_TRUE(waitFor([&] { return printed("log: Game Over: "); })) << out;
+        EXPECT_EQ(printed("log: Hana (bot) SCORE: "), *c.option != 0) << out;
+        p.write("quit\n");
+        ASSERT_TRUE(p.waitForFinished(20000));
+        EXPECT_EQ(p.exitCode(), 0);
+    }
 }
 
 } // namespace

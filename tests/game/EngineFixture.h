@@ -33,8 +33,10 @@ class THostView : public IScrivView {
 public:
     IWordCheck* WordCheck() override { return &words; }
     void AddHostLogLine(const std::string& t) override { log.push_back(t); }
+    void AddChatLine(const std::string& t, TColour) override { chat.push_back(t); }
     TWords words;
     std::vector<std::string> log;
+    std::vector<std::string> chat;
 };
 
 // Records every game text per recipient name, in order.
@@ -124,10 +126,12 @@ protected:
         connections.clear();
     }
 
-    THalvo7ServerPlayer* Join(const std::string& name, bool watching = false)
+    THalvo7ServerPlayer* Join(const std::string& name, bool watching = false,
+                              const std::string& address = "10.0.0.1")
     {
         auto c = std::make_unique<TWyreLoginServerConnection>(nullptr);
         c->Handle = name;
+        c->RemoteAddress = address;
         c->LoggedIn = true;
         engine->AddPlayer(c.get());
         THalvo7ServerPlayer* p = engine->FindPlayer(c.get());

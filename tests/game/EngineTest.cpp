@@ -210,17 +210,24 @@ TEST_F(EngineTest, answersAWatchersLookOnly)
                            {"A", "C", false},
                            {"W", "W", false},
                            {"W", "nobody", false}};
-    for (const TCase& c : cases) {
-        engine->got.clear();
-        From(c.from, Text({"QLPG", c.name}));
-        const std::string answer = engine->Last(c.from, "QLPG");
-        EXPECT_EQ(!answer.empty(), c.answered) << c.from << " looks at " << c.name;
-        if (c.answered) {
-            TTokenReader r(answer);
-            r.NextToken();
-            EXPECT_EQ(r.NextToken(), c.name);
-            EXPECT_EQ(r.ReadLetter(), 'Q');
-            EXPECT_EQ(r.ReadGrid().Cell(1, 1), 'E');
+    // C's letter belongs to the open turn: a watcher sees it only once the turn has closed.
+    for (const bool closed : {false, true}) {
+        if (closed) {
+            From("A", Text({"QPPL", "1", "1"}));
+            From("B", Text({"QPPL", "1", "1"}));
+        }
+        for (const TCase& c : cases) {
+            engine->got.clear();
+            From(c.from, Text({"QLPG", c.name}));
+            const std::string answer = engine->Last(c.from, "QLPG");
+            EXPECT_EQ(!answer.empty(), c.answered) << c.from << " looks at " << c.name;
+            if (c.answered) {
+                TTokenReader r(answer);
+                r.NextToken();
+                EXPECT_EQ(r.NextToken(), c.name);
+                EXPECT_EQ(r.ReadLetter(), 'Q');
+                EXPECT_EQ(r.ReadGrid().Cell(1, 1), closed ? 'E' : 0) << closed;
+            }
         }
     }
     // Looking also works between games.
@@ -232,6 +239,7 @@ TEST_F(EngineTest, answersAWatchersLookOnly)
 
 TEST_F(EngineTest, currentPlayerLeavingAfterGivingEndsTheTurnAtOnce)
 {
+    engine->Rules.RejoinSeconds = 0; // a lost seat is given up at once
     StartABC();
     From("B", Text({"QCXL", "Q"}));
     From("C", Text({"QCPL", "E", "1", "1"}));
@@ -256,6 +264,7 @@ TEST_F(EngineTest, currentPlayerLeavingAfterGivingEndsTheTurnAtOnce)
 
 TEST_F(EngineTest, chooserLeavingBeforeChoosingPassesOnWithoutForbiddenLetter)
 {
+    engine->Rules.RejoinSeconds = 0; // a lost seat is given up at once
     StartABC();
     Leave("B");
     EXPECT_EQ(engine->CurrentPlayer, P("C"));
@@ -265,6 +274,7 @@ TEST_F(EngineTest, chooserLeavingBeforeChoosingPassesOnWithoutForbiddenLetter)
 
 TEST_F(EngineTest, lastPlayerLeavingAbortsTheGame)
 {
+    engine->Rules.RejoinSeconds = 0; // a lost seat is given up at once
     Join("A");
     engine->StartGame();
     Leave("A");

@@ -72,6 +72,7 @@ TEST_F(EngineTest, freeLetterTurnOnlyStopsWaitingForAPlayerWhoDropsOut)
     for (const TDrop drop : {LeavesHoldingTheTurn, WatchesHoldingTheTurn, LeavesWithoutTurn}) {
         SCOPED_TRACE(static_cast<int>(drop));
         engine = std::make_unique<TRecordingEngine>(&view);
+        engine->Rules.RejoinSeconds = 0; // a lost seat is given up at once
         connections.clear();
         StartABC();
         PlayToFreeLetter([this](const std::string& n, const std::string& t) { From(n, t); },
