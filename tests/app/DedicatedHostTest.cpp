@@ -308,13 +308,12 @@ TEST(DedicatedHost, aPlayerWhoDropsOutIsGivenUpOrPlayedByABotAndTheGameEnds)
             connected += text.find(" connected.") != std::string::npos;
         };
         auto waitFor = [&](const std::function<bool()>& done) {
-            QElapsedTimer timer;
-            timer.start();
-            while (!done() && timer.elapsed() < 30000) {
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-                out += p.readAllStandardOutput().toStdString();
-            }
-            return done();
+            return WaitUntil(
+                [&] {
+                    out += p.readAllStandardOutput().toStdString();
+                    return done();
+                },
+                30000);
         };
         auto printed = [&](const std::string& line) { return out.find(line) != std::string::npos; };
         hana.Open();
