@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "game/ScrivBots.h"
 #include "game/ScrivServer.h"
 #include "room/Halvo7Global.h"
 #include "transport/WyrePacket.h"
@@ -152,8 +151,6 @@ bool TDedicatedHost::Start()
     server.Rules.RejoinSeconds = options_.RejoinSeconds;
     server.Rules.BotTakesSeat = options_.BotTakesSeat;
     server.Rules.HideGridsFromWatchers = options_.HideGridsFromWatchers;
-    server.StartSeatBot = &::StartSeatBot;
-    server.BotAddress = host.Address;
     for (int i = 0; i < options_.Bots; ++i)
         session_.AddBotPlayer();
 

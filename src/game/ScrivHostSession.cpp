@@ -65,6 +65,9 @@ bool TScrivHostSession::Start(const TScrivHostOptions& Options)
         return false;
     const std::string address = Options.Address.empty() ? HostAddress : Options.Address;
     SetBotTarget(address, Port());
+    // A seat given up during a game goes to a pool bot when the host's rules say so.
+    server_->StartSeatBot = &StartSeatBot;
+    server_->BotAddress = address;
     if (Options.LocalPlayer) {
         const std::string name =
             Options.LocalPlayerName.empty() ? LocalPlayerName : Options.LocalPlayerName;

@@ -251,6 +251,7 @@ void TScrivServerObject::HandleGameData(THalvo7ServerPlayer* P, const std::strin
 
 void TScrivServerObject::StartGame()
 {
+    ReleaseKeptSeats(); // a restart sends the seat bots of the old game away first
     Phase = TPhase::phStarting;
     for (TScrivSeat& s : Seats)
         s = TScrivSeat{};
@@ -260,7 +261,7 @@ void TScrivServerObject::StartGame()
     CalledLetters.fill(0);
     ReturnWatchersToPlay();
     for (THalvo7ServerPlayer* p : Players) {
-        if (!p->IsPlaying() || p->Leaving)
+        if (!p->IsPlaying() || p->Leaving || p->OrderedToLeave)
             continue;
         TakeSeat(p);
         p->Status &= ~1;

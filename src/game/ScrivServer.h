@@ -18,6 +18,13 @@
 // The view (IScrivView) gives the word check and the status-line sink; without a view grids
 // score nothing and ShowText shows nothing. Every log line sent to all players is also handed
 // to the view's AddHostLogLine.
+// A seated player whose connection drops during a game keeps his seat for Rules.RejoinSeconds:
+// the turn waits for the seat as for a slow player, and the same name logging in again (from
+// the same address, with the same password) gets the seat back with its grid and the turn's
+// prompt; when the time runs out the seat is given up or, with Rules.BotTakesSeat, played on by
+// "NAME (bot)". Watchers are sent every seat's grid as each turn opens (QWGS), never a letter
+// of the open turn. Kept seats are given up in ProcessCycle, on the room server's Clock.
+//
 // Threads: main thread only. Ownership: the view is not owned; seats point into the roster.
 #include <array>
 #include <cstdint>
@@ -160,7 +167,8 @@ private:
     void ContinueWithout(bool SeatHeldTurn);
     // Hands a seat given up during a game to a bot; false when none can take it.
     bool HandToBot(int SeatNumber, const std::string& Name);
-    // A server message (chat line) to every roster player and the host's view.
+    // A server message (chat line) to every roster player; also to the view of a host without
+    // a local player (a local player's client shows it already).
     void Announce(const std::string& Text);
     // The name of whoever holds the turn: the current player or a kept seat.
     std::string TurnName() const;

@@ -99,7 +99,6 @@ protected:
         EXPECT_TRUE(session.Start(options));
         TScrivServerObject& e = *session.Server();
         e.Rules = rules;
-        e.StartSeatBot = &StartSeatBot;
         EXPECT_EQ(session.AddBotPlayer(), "");
         EXPECT_EQ(session.AddBotPlayer(), "");
         TPlayerCopy& hana = Copy("Hana");
