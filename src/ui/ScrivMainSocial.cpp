@@ -21,6 +21,7 @@
 #include "ui/logic/ScrivChat.h"
 #include "ui/logic/ScrivSettings.h"
 #include "ui/logic/ScrivStatistics.h"
+#include "ui/skin/ColourValues.h"
 #include "ui/skin/DialogLook.h"
 #include "ui/skin/ScrivSkin.h"
 #include "ui/social/ColouredLineView.h"
