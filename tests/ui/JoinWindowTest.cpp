@@ -47,14 +47,14 @@ TEST(JoinWindow, playsAgainstADedicatedHostAndClosesWhenTheHostQuits)
         return form->Client() && form->Client()->Me && form->Client()->PlayingCount() == 3;
     })) << output.toStdString();
     EXPECT_FALSE(form->HasServerObject());
-    EXPECT_FALSE(form->IntroPage()->StartButton()->isVisibleTo(form.get()));
+    EXPECT_FALSE(Find<TIntroPage>(*form, "Intro")->StartButton()->isVisibleTo(form.get()));
 
     host.write("start\n");
     std::map<int, QString> wrongPrompts;
     PlayUntilGameOver(*form, &wrongPrompts);
     EXPECT_TRUE(wrongPrompts.empty());
     EXPECT_EQ(form->CurrentPageName(), QStringLiteral("Score"));
-    EXPECT_FALSE(form->ScorePage()->StartButton()->isVisibleTo(form.get()));
+    EXPECT_FALSE(Find<TScorePage>(*form, "Score")->StartButton()->isVisibleTo(form.get()));
 
     host.write("quit\n");
     EXPECT_TRUE(WaitUntil([&] { return !form->isVisible(); })) << "the window closes by itself";
