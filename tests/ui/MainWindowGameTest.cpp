@@ -157,15 +157,16 @@ TEST_F(MainWindowGame, keyboardReachesTheBoardFromTheChatWithF6OrTab)
     ASSERT_TRUE(WaitUntil([&] { return form->CurrentPageName() == QStringLiteral("Game"); }));
     form->activateWindow();
     ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == form.get(); }));
+    QLineEdit* chat = Find<QLineEdit>(*form, "ChatEdit");
+    TLetterBoard* board = Find<TLetterBoard>(*form, "Game");
     for (int key : {int(Qt::Key_F6), int(Qt::Key_Tab)}) {
-        Find<QLineEdit>(*form, "ChatEdit")->setFocus();
-        ASSERT_TRUE(WaitUntil([&] { return Find<QLineEdit>(*form, "ChatEdit")->hasFocus(); }));
+        chat->setFocus();
+        ASSERT_TRUE(WaitUntil([&] { return chat->hasFocus(); }));
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-        QApplication::sendEvent(Find<QLineEdit>(*form, "ChatEdit"), &press);
-        QApplication::sendEvent(Find<QLineEdit>(*form, "ChatEdit"), &release);
-        EXPECT_TRUE(WaitUntil([&] { return Find<TLetterBoard>(*form, "Game")->hasFocus(); }, 2000))
-            << key;
+        QApplication::sendEvent(chat, &press);
+        QApplication::sendEvent(chat, &release);
+        EXPECT_TRUE(WaitUntil([&] { return board->hasFocus(); })) << key;
     }
 }
 
