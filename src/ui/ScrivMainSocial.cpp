@@ -21,6 +21,7 @@
 #include "ui/logic/ScrivChat.h"
 #include "ui/logic/ScrivSettings.h"
 #include "ui/logic/ScrivStatistics.h"
+#include "ui/skin/ColourValues.h"
 #include "ui/skin/DialogLook.h"
 #include "ui/skin/ScrivSkin.h"
 #include "ui/social/ColouredLineView.h"
@@ -119,8 +120,9 @@ void TScrivMainForm::ClearPlayerList()
 
 void TScrivMainForm::AddOrUpdatePlayer(const std::string& Name)
 {
-    if (TScrivClientObject* client = Client(); client && client->Me)
-        joinedOnce_ = true;
+    if (TScrivClientObject* client = Client();
+        client && client->Me && lifecycle_ == TWindowLifecycle::Joining)
+        lifecycle_ = TWindowLifecycle::Joined;
     playerList_->SetClient(Client());
     playerList_->AddOrUpdatePlayer(Name);
 }

@@ -17,11 +17,6 @@
 
 namespace {
 
-bool IsLetter(char c)
-{
-    return c >= 'A' && c <= 'Z';
-}
-
 // The prompts that take a letter on the grid.
 bool IsPlacingState(TClientDisplayState state)
 {

@@ -2,6 +2,7 @@
 #include "ui/board/LetterPainting.h"
 
 #include "game/WordCheck.h"
+#include "ui/skin/PictureStrips.h"
 #include "ui/skin/ScrivSkin.h"
 
 #include <QPainter>
@@ -11,11 +12,6 @@
 namespace {
 
 constexpr int GridCells = TLetterGrid::Size;
-
-int Physical(int logical, qreal ratio)
-{
-    return static_cast<int>(std::lround(logical * ratio));
-}
 
 // Which piece a marked cell takes: the start on the first cell, the middle when the next cell
 // is marked too, else the end.
@@ -92,16 +88,11 @@ QImage Canvas(const QImage& picture, int fallbackSize, qreal ratio)
 {
     if (!picture.isNull())
         return picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QImage canvas(Physical(fallbackSize, ratio), Physical(fallbackSize, ratio),
+    QImage canvas(PhysicalPixels(fallbackSize, ratio), PhysicalPixels(fallbackSize, ratio),
                   QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::transparent);
     canvas.setDevicePixelRatio(ratio);
     return canvas;
-}
-
-bool IsLetter(char letter)
-{
-    return letter >= 'A' && letter <= 'Z';
 }
 
 } // namespace
@@ -114,37 +105,6 @@ bool TWordMarks::HorizontalAt(int col, int row) const
 bool TWordMarks::VerticalAt(int col, int row) const
 {
     return TLetterGrid::IsValidPosition(col, row) && Vertical[CellIndex(col, row)];
-}
-
-QImage CutTileFromStrip(const QImage& strip, char letter, int tileSize, bool transparent)
-{
-    if (!IsLetter(letter) || strip.isNull())
-        return {};
-    const qreal ratio = strip.devicePixelRatio();
-    const int side = Physical(tileSize, ratio);
-    const QRect rect(side * (letter - 'A' + 1), 0, side, side);
-    if (!strip.rect().contains(rect))
-        return {};
-    QImage tile = strip.copy(rect);
-    if (transparent)
-        tile = TScrivSkin::MakeTransparent(tile, QPoint(0, 0));
-    tile.setDevicePixelRatio(ratio);
-    return tile;
-}
-
-QImage CutCirclePiece(const QImage& strip, int piece, int size, bool vertical)
-{
-    if (strip.isNull() || piece < 0 || piece > 2)
-        return {};
-    const qreal ratio = strip.devicePixelRatio();
-    const int side = Physical(size, ratio);
-    const QRect rect =
-        vertical ? QRect(0, side * piece, side, side) : QRect(side * piece, 0, side, side);
-    if (!strip.rect().contains(rect))
-        return {};
-    QImage result = TScrivSkin::MakeTransparent(strip.copy(rect));
-    result.setDevicePixelRatio(ratio);
-    return result;
 }
 
 QImage CutLetterTile(const TScrivSkin& skin, char letter)
@@ -248,7 +208,7 @@ QImage DrawSmallGrid(const TScrivSkin& skin, const TLetterGrid& grid, const IWor
     const QSize size = small.isNull() ? QSize(GridCells * TScrivSkin::SmallGridPitch + 1,
                                               GridCells * TScrivSkin::SmallGridPitch + 1)
                                       : small.deviceIndependentSize().toSize();
-    QImage result(Physical(size.width(), ratio), Physical(size.height(), ratio),
+    QImage result(PhysicalPixels(size.width(), ratio), PhysicalPixels(size.height(), ratio),
                   QImage::Format_ARGB32_Premultiplied);
     result.setDevicePixelRatio(ratio);
     result.fill(skin.Colour(TSkinColour::Color));

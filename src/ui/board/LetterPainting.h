@@ -5,17 +5,16 @@
 // Forbidden Letter circle. Plain functions over images; no widgets, so tests call them
 // without a window.
 //
-// Geometry (device-independent pixels): a letter strip holds 27 square tiles side by side,
-// tile 0 unused, tile i (1 = A ... 26 = Z) at x = size * i; large tiles are 40 x 40, small
-// ones 20 x 20. The large grid has a cell pitch of 41, the small one 21; cell (col, row), both
-// 1..5, has its origin at ((col - 1) * pitch, (row - 1) * pitch) and its letter tile at origin
-// + (1, 1). Circle strips hold three pieces (start, middle, end) of 42 (small: 21) pixels,
-// side by side (horizontal) or stacked (vertical); a piece's key colour is its bottom-left
-// pixel.
+// Geometry (device-independent pixels): large letter tiles are 40 x 40, small ones 20 x 20
+// (the strips they are cut from: ui/skin/PictureStrips.h). The large grid has a cell pitch of
+// 41, the small one 21; cell (col, row), both 1..5, has its origin at ((col - 1) * pitch,
+// (row - 1) * pitch) and its letter tile at origin + (1, 1). Circle pieces are 42 (small: 21)
+// pixels.
 //
 // Device pixel ratio: pictures of the double-size skin carry ratio 2; every result here keeps
 // the ratio of the pictures it was made from, so it stays sharp on such screens.
 #include "game/LetterGrid.h"
+#include "ui/skin/PictureStrips.h"
 
 #include <QImage>
 
@@ -34,16 +33,6 @@ struct TWordMarks {
     bool HorizontalAt(int col, int row) const;
     bool VerticalAt(int col, int row) const;
 };
-
-// The tile of Letter ('A'..'Z') cut from Strip (tiles of TileSize device-independent pixels),
-// made transparent by its top-left pixel when Transparent. A letter outside 'A'..'Z' or a
-// strip too short for the tile gives a null image.
-QImage CutTileFromStrip(const QImage& strip, char letter, int tileSize, bool transparent);
-
-// Piece 0 (start), 1 (middle) or 2 (end) of a circle strip of pieces of Size, side by side or
-// (Vertical) stacked, made transparent by its bottom-left pixel; a null image when the strip is
-// too small.
-QImage CutCirclePiece(const QImage& strip, int piece, int size, bool vertical);
 
 // The 40 x 40 tile from the skin's Letters Image strip, transparent per Letters Transparent.
 QImage CutLetterTile(const TScrivSkin& skin, char letter);

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
-#include "ui/skin/DialogLook.h"
+#include "ui/skin/ColourValues.h"
 
 namespace {
 constexpr TColour FromRgb(uint32_t Rgb)

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/skin/ScrivSkin.h"
 
-#include "ui/board/LetterPainting.h"
+#include "ui/skin/ColourValues.h"
+#include "ui/skin/PictureStrips.h"
 #include "util/DataPaths.h"
 #include "util/IniFile.h"
 
@@ -54,30 +55,6 @@ constexpr TPictureKey PictureKeys[] = {
     {TSkinPicture::IconJustWatching, "PlayerList", "IconJustWatching", false},
 };
 
-// System colour indices of the colour value's low byte.
-enum : uint8_t {
-    sysMenu = 4,
-    sysWindow = 5,
-    sysMenuText = 7,
-    sysWindowText = 8,
-    sysHighlight = 13,
-    sysHighlightText = 14,
-    sysButtonFace = 15,
-    sysButtonShadow = 16,
-    sysGrayText = 17,
-    sysButtonText = 18,
-    sysButtonHighlight = 20,
-    sysDarkShadow = 21,
-    sysLight = 22,
-    sysInfoText = 23,
-    sysInfoBackground = 24,
-};
-
-constexpr TColour System(uint8_t index)
-{
-    return clSystemColourFlag | index;
-}
-
 struct TColourKey {
     const char* Key;
     TColour Default;
@@ -85,20 +62,20 @@ struct TColourKey {
 
 // In the order of TSkinColour.
 constexpr TColourKey ColourKeys[] = {
-    {"Color", System(sysButtonFace)},
-    {"Border", System(sysButtonShadow)},
-    {"Focus", System(sysButtonFace)},
-    {"Text", System(sysWindowText)},
-    {"ListChat", System(sysWindow)},
-    {"ListChatText", System(sysWindowText)},
-    {"ListChatTextHighlight", System(sysHighlight)},
-    {"EditText", System(sysWindowText)},
-    {"Down", System(sysButtonFace)},
-    {"Highlight", System(sysButtonHighlight)},
-    {"Shadow", System(sysButtonShadow)},
-    {"TextHighlight", System(sysHighlight)},
-    {"Edit", System(sysWindow)},
-    {"EditTextHighlight", System(sysHighlight)},
+    {"Color", SystemColour(sysButtonFace)},
+    {"Border", SystemColour(sysButtonShadow)},
+    {"Focus", SystemColour(sysButtonFace)},
+    {"Text", SystemColour(sysWindowText)},
+    {"ListChat", SystemColour(sysWindow)},
+    {"ListChatText", SystemColour(sysWindowText)},
+    {"ListChatTextHighlight", SystemColour(sysHighlight)},
+    {"EditText", SystemColour(sysWindowText)},
+    {"Down", SystemColour(sysButtonFace)},
+    {"Highlight", SystemColour(sysButtonHighlight)},
+    {"Shadow", SystemColour(sysButtonShadow)},
+    {"TextHighlight", SystemColour(sysHighlight)},
+    {"Edit", SystemColour(sysWindow)},
+    {"EditTextHighlight", SystemColour(sysHighlight)},
 };
 static_assert(std::size(ColourKeys) == static_cast<size_t>(TSkinColour::Count));
 
@@ -483,48 +460,6 @@ bool TScrivSkin::ParseColourText(const std::string& text, TColour& value)
         return true;
     }
     return false;
-}
-
-QColor TScrivSkin::ColourValueToQColor(TColour value)
-{
-    if ((value & 0xFF000000u) == clSystemColourFlag) {
-        const QPalette palette = QGuiApplication::palette();
-        switch (value & 0xFF) {
-        case sysWindow:
-            return palette.color(QPalette::Base);
-        case sysMenu:
-            return palette.color(QPalette::Window);
-        case sysMenuText:
-        case sysWindowText:
-            return palette.color(QPalette::WindowText);
-        case sysHighlight:
-            return palette.color(QPalette::Highlight);
-        case sysHighlightText:
-            return palette.color(QPalette::HighlightedText);
-        case sysButtonFace:
-            return palette.color(QPalette::Button);
-        case sysButtonShadow:
-            return palette.color(QPalette::Dark);
-        case sysGrayText:
-            return palette.color(QPalette::Disabled, QPalette::Text);
-        case sysButtonText:
-            return palette.color(QPalette::ButtonText);
-        case sysButtonHighlight:
-            return palette.color(QPalette::Light);
-        case sysDarkShadow:
-            return palette.color(QPalette::Shadow);
-        case sysLight:
-            return palette.color(QPalette::Midlight);
-        case sysInfoText:
-            return palette.color(QPalette::ToolTipText);
-        case sysInfoBackground:
-            return palette.color(QPalette::ToolTipBase);
-        default:
-            return palette.color(QPalette::Window);
-        }
-    }
-    return QColor(static_cast<int>(value & 0xFF), static_cast<int>(value >> 8 & 0xFF),
-                  static_cast<int>(value >> 16 & 0xFF));
 }
 
 QImage TScrivSkin::MakeTransparent(const QImage& image, QPoint keyPixel)

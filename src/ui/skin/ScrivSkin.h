@@ -191,8 +191,6 @@ public:
     // --- pure helpers ----------------------------------------------------------------------
     // Converts a colour text; false (Value untouched) when it is in neither form.
     static bool ParseColourText(const std::string& text, TColour& value);
-    // A colour value (red in the low byte) as a QColor; system colours map to palette roles.
-    static QColor ColourValueToQColor(TColour value);
     // A copy of Image whose pixels of the colour at KeyPixel are fully transparent.
     static QImage MakeTransparent(const QImage& image, QPoint keyPixel);
     // Bottom-left key transparency, the rule for whole pictures.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The skin file: colour texts, pictures with their fallbacks, transparency, the double-size
 // pictures, background painting, control colours and screen scaling.
+#include "ui/skin/ColourValues.h"
 #include "ui/skin/ScreenScale.h"
 #include "ui/skin/ScrivSkin.h"
 
@@ -96,6 +97,30 @@ TEST(SkinColours, SkinFileColoursAndPaletteDefaults)
     EXPECT_EQ(skin.Colour(TSkinColour::Text), palette.color(QPalette::WindowText));
     EXPECT_EQ(skin.Colour(TSkinColour::ListChat), palette.color(QPalette::Base));
     EXPECT_EQ(skin.Colour(TSkinColour::ListChatTextHighlight), palette.color(QPalette::Highlight));
+}
+
+TEST(SkinColours, ColourValuesConvertBothWaysAndNameEverySystemColour)
+{
+    const QPalette palette = QGuiApplication::palette();
+    EXPECT_EQ(ColourValueToQColor(0x00302010u), QColor(0x10, 0x20, 0x30));
+    EXPECT_EQ(QColorToColourValue(QColor(0x10, 0x20, 0x30, 0x40)), 0x00302010u);
+    struct TCase {
+        uint8_t Index;
+        QColor Expected;
+    };
+    for (const TCase& c : {TCase{sysWindow, palette.color(QPalette::Base)},
+                           TCase{sysMenu, palette.color(QPalette::Window)},
+                           TCase{sysHighlight, palette.color(QPalette::Highlight)},
+                           TCase{sysButtonShadow, palette.color(QPalette::Dark)},
+                           TCase{sysButtonText, palette.color(QPalette::ButtonText)},
+                           TCase{sysInfoBackground, palette.color(QPalette::ToolTipBase)}})
+        EXPECT_EQ(ColourValueToQColor(SystemColour(c.Index), Qt::red), c.Expected) << int(c.Index);
+    // A view's own text colour stands for the window text and for unnamed system colours.
+    EXPECT_EQ(ColourValueToQColor(clWindowText, Qt::red), QColor(Qt::red));
+    EXPECT_EQ(ColourValueToQColor(SystemColour(sysMenuText), Qt::red), QColor(Qt::red));
+    EXPECT_EQ(ColourValueToQColor(SystemColour(99), Qt::red), QColor(Qt::red));
+    EXPECT_EQ(ColourValueToQColor(clWindowText), palette.color(QPalette::WindowText));
+    EXPECT_EQ(ColourValueToQColor(SystemColour(99)), palette.color(QPalette::Window));
 }
 
 TEST(SkinPictures, WholePicturesAreKeyedByTheirBottomLeftPixelWhenTheFlagSaysSo)
