@@ -5,6 +5,7 @@
 #include "ui/skin/PictureStrips.h"
 #include "util/DataPaths.h"
 #include "util/IniFile.h"
+#include "util/TextUtil.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,17 +79,6 @@ constexpr TColourKey ColourKeys[] = {
     {"EditTextHighlight", SystemColour(sysHighlight)},
 };
 static_assert(std::size(ColourKeys) == static_cast<size_t>(TSkinColour::Count));
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 QString DoubleSizeName(const QString& path)
 {
