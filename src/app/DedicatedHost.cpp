@@ -43,6 +43,7 @@ std::string DedicatedHostUsage()
     return "Usage: scrivel-server [options]\n"
            "  --port N      TCP port to host on (default 7772)\n"
            "  --bots N      add N bot players (0-5) at start\n"
+           "  --bot-level L easy, medium or hard: the level of the bots added (default easy)\n"
            "  --cycle-ms N  server processing-cycle interval in ms (default 100)\n"
            "  --games N     play N games once the bots have joined, then exit\n"
            "  --seed N      seed the random generator (default: from the clock)\n"
@@ -68,6 +69,14 @@ std::string ParseDedicatedHostArguments(const std::vector<std::string>& Argument
         }
         if (a == "--no-console") {
             Options.NoConsole = true;
+            continue;
+        }
+        if (a == "--bot-level") {
+            if (i + 1 >= Arguments.size())
+                return "--bot-level needs a value";
+            const std::string& v = Arguments[++i];
+            if (!ParseBotLevel(v, Options.BotLevel))
+                return "--bot-level: expected easy, medium or hard, got \"" + v + "\"";
             continue;
         }
         struct TNumeric {
@@ -136,7 +145,7 @@ bool TDedicatedHost::Start()
     }
     PrintLine("chat: ", "Listening on port " + std::to_string(session_.Port()) + ".");
     for (int i = 0; i < options_.Bots; ++i)
-        session_.AddBotPlayer();
+        session_.AddBotPlayer(options_.BotLevel);
 
     if (!options_.NoConsole) {
         input_ = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
@@ -208,7 +217,7 @@ void TDedicatedHost::Command(const std::string& Line)
         session_.EndGame();
         running_ = false;
     } else if (word == "bot") {
-        session_.AddBotPlayer();
+        session_.AddBotPlayer(options_.BotLevel);
     } else if ((word == "watch" || word == "leave") && !rest.empty()) {
         if (!server->FindPlayerByName(rest)) {
             PrintLine("chat: ", "No player named " + rest + ".");

@@ -17,6 +17,7 @@
 #include <QObject>
 
 #include "app/ConsoleIO.h"
+#include "game/BotLevel.h"
 #include "game/ScrivHostSession.h"
 #include "game/ScrivView.h"
 #include "game/WordCheck.h"
@@ -26,7 +27,8 @@ class QTimer;
 
 struct TDedicatedHostOptions {
     int32_t Port = 7772;
-    int Bots = 0; // 0..5
+    int Bots = 0;                         // 0..5
+    TBotLevel BotLevel = TBotLevel::Easy; // of the --bots bots and the console's "bot"
     uint32_t CycleMs = 100;
     int Games = 0; // 0 = do not start games by itself
     bool HasSeed = false;

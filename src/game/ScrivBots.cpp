@@ -145,7 +145,7 @@ void CloseBotHostConnections()
         }
 }
 
-std::string AddBotPlayer()
+std::string AddBotPlayer(TBotLevel Level)
 {
     if (ActiveBotCount() >= 5)
         return "Cannot add any more Bot Players.";
@@ -159,23 +159,24 @@ std::string AddBotPlayer()
                 return true;
         return false;
     };
-    std::string name = NextBotName();
+    std::string name = BotNameWithLevel(NextBotName(), Level);
     for (int i = 0; i < 4 && inUse(name); ++i)
-        name = NextBotName();
+        name = BotNameWithLevel(NextBotName(), Level);
     auto bot = std::make_unique<TScrivClientObject>(name);
     bot->IsBot = true;
+    bot->BotLevel = Level;
     const size_t index = JoinThroughEntry(ScrivServerID, ScrivVersion, bot.get());
     pool.Bots[index] = std::move(bot);
     return {};
 }
 
-std::string GameAddBotPlayer(const TScrivServerObject* Server)
+std::string GameAddBotPlayer(const TScrivServerObject* Server, TBotLevel Level)
 {
     if (!Server)
         return "Only the Host Player can add Bot Players.";
     if (Server->GameState == TGameState::gsPlaying)
         return "Bot Player cannot be added while a game is running.";
-    return AddBotPlayer();
+    return AddBotPlayer(Level);
 }
 
 void ReleaseBotPool()

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/ScrivClient.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 
 #include "game/GameTokens.h"
 #include "game/ScrivServer.h"
 #include "game/ScrivView.h"
+#include "game/WordIndex.h"
 #include "game/WordLists.h"
+#include "util/Random.h"
 
 namespace {
 
@@ -341,6 +345,24 @@ TBotContext TScrivClientObject::BotContext() const
     return TBotContext{&Grid, ForbiddenLetter, BotWords};
 }
 
+TPlannerView TScrivClientObject::PlannerView() const
+{
+    int seats = 0;
+    for (int i = 0; i < Players.Count(); ++i)
+        if (Players[i] && !Players[i]->IsWatching())
+            ++seats;
+    return TPlannerView{&Grid, ForbiddenLetter, std::clamp(seats, 1, 6)};
+}
+
+TLevelPlanner* TScrivClientObject::LevelPlanner()
+{
+    if (BotLevel == TBotLevel::Easy)
+        return nullptr;
+    if (!planner_ || planner_->Level() != BotLevel)
+        planner_ = std::make_unique<TLevelPlanner>(BotLevel, TWordIndex::Shared(), 0);
+    return planner_.get();
+}
+
 void TScrivClientObject::TakeTurn()
 {
     if (!IsBot)
@@ -361,6 +383,9 @@ void TScrivClientObject::TakeTurn()
     switch (state) {
     case stGameStarted:
         Plan.ClearPlan();
+        if (TLevelPlanner* planner = LevelPlanner())
+            planner->Reseed(static_cast<uint64_t>(Random(1 << 30)) << 20 ^
+                            static_cast<uint64_t>(Random(1 << 20)));
         break;
     case stChooseForbidden:
         BotChooseForbidden();
@@ -381,14 +406,17 @@ void TScrivClientObject::TakeTurn()
 
 void TScrivClientObject::BotChooseForbidden()
 {
-    SetForbiddenChoice(TBotPlan::ChooseForbidden());
+    TLevelPlanner* planner = LevelPlanner();
+    SetForbiddenChoice(planner ? planner->ChooseForbidden() : TBotPlan::ChooseForbidden());
     SubmitChoice();
 }
 
 void TScrivClientObject::BotChooseLetter()
 {
     char letter = 0;
-    const TBotCell cell = Plan.ChooseLetter(BotContext(), letter);
+    TLevelPlanner* planner = LevelPlanner();
+    const TBotCell cell = planner ? planner->ChooseLetter(PlannerView(), letter)
+                                  : Plan.ChooseLetter(BotContext(), letter);
     TentativeLetter = letter;
     TentativeColumn = cell.Column;
     TentativeRow = cell.Row;
@@ -397,7 +425,9 @@ void TScrivClientObject::BotChooseLetter()
 
 void TScrivClientObject::BotPlaceLetter()
 {
-    const TBotCell cell = Plan.PlaceLetter(BotContext(), TentativeLetter);
+    TLevelPlanner* planner = LevelPlanner();
+    const TBotCell cell = planner ? planner->PlaceLetter(PlannerView(), TentativeLetter)
+                                  : Plan.PlaceLetter(BotContext(), TentativeLetter);
     TentativeColumn = cell.Column;
     TentativeRow = cell.Row;
     SubmitChoice();
@@ -406,7 +436,9 @@ void TScrivClientObject::BotPlaceLetter()
 void TScrivClientObject::BotFreeLetter()
 {
     char letter = 0;
-    const TBotCell cell = Plan.FreeLetter(BotContext(), letter);
+    TLevelPlanner* planner = LevelPlanner();
+    const TBotCell cell = planner ? planner->FreeLetter(PlannerView(), letter)
+                                  : Plan.FreeLetter(BotContext(), letter);
     TentativeLetter = letter;
     TentativeColumn = cell.Column;
     TentativeRow = cell.Row;

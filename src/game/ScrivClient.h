@@ -12,8 +12,12 @@
 #include <cstdint>
 #include <string>
 
+#include <memory>
+
+#include "game/BotLevel.h"
 #include "game/BotPlan.h"
 #include "game/LetterGrid.h"
+#include "game/LevelPlanner.h"
 #include "room/Halvo7GameClient.h"
 
 class IScrivView;
@@ -57,6 +61,10 @@ public:
     int32_t TentativeColumn = 0; // 0 = no cell
     int32_t TentativeRow = 0;
     TBotPlan Plan; // bots only
+    // A bot's level: Easy plays by Plan; Medium and Hard by a planner over the shared word
+    // index, created at the first game and reseeded from the process-wide generator at each
+    // game start (so a seeded host replays; an easy bot draws exactly as before).
+    TBotLevel BotLevel = TBotLevel::Easy;
     // The lists a bot plans with; the embedded lists unless a test sets others.
     TBotWordLists BotWords;
     // A bot lets pending events run before its move (the program's behaviour); tests and
@@ -110,12 +118,16 @@ public:
 
 private:
     TBotContext BotContext() const;
+    TPlannerView PlannerView() const;
+    // The planner of a Medium or Hard bot, null for Easy.
+    TLevelPlanner* LevelPlanner();
     void UpdateView();
     // A prompt that asks for a move: the previous prompt's tentative letter is dropped and a
     // new choice may be sent.
     void StartPrompt(TClientDisplayState State);
 
     IScrivView* view_ = nullptr;
+    std::unique_ptr<TLevelPlanner> planner_;
     // Set by a command that asks for a move, cleared when the bot has answered it.
     bool moveDue_ = false;
     // Set when SubmitChoice sent the answer to the current prompt.
