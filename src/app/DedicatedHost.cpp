@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "game/GameRecordFile.h"
 #include "game/ScrivServer.h"
 #include "room/Halvo7Global.h"
 #include "transport/WyrePacket.h"
@@ -44,6 +45,7 @@ std::string DedicatedHostUsage()
            "  --port N      TCP port to host on (default 7772)\n"
            "  --bots N      add N bot players (0-5) at start\n"
            "  --bot-level L easy, medium or hard: the level of the bots added (default easy)\n"
+           "  --record FILE write each finished game to FILE (the last one stays)\n"
            "  --cycle-ms N  server processing-cycle interval in ms (default 100)\n"
            "  --games N     play N games once the bots have joined, then exit\n"
            "  --seed N      seed the random generator (default: from the clock)\n"
@@ -69,6 +71,12 @@ std::string ParseDedicatedHostArguments(const std::vector<std::string>& Argument
         }
         if (a == "--no-console") {
             Options.NoConsole = true;
+            continue;
+        }
+        if (a == "--record") {
+            if (i + 1 >= Arguments.size() || Arguments[i + 1].empty())
+                return "--record needs a file name";
+            Options.RecordPath = Arguments[++i];
             continue;
         }
         if (a == "--bot-level") {
@@ -144,6 +152,12 @@ bool TDedicatedHost::Start()
         return false;
     }
     PrintLine("chat: ", "Listening on port " + std::to_string(session_.Port()) + ".");
+    if (!options_.RecordPath.empty() && session_.Server())
+        session_.Server()->OnGameRecorded = [this](const TGameRecord& Record) {
+            const std::string error = SaveGameRecordFile(options_.RecordPath, Record);
+            PrintLine("chat: ",
+                      error.empty() ? "Game recorded in " + options_.RecordPath + "." : error);
+        };
     for (int i = 0; i < options_.Bots; ++i)
         session_.AddBotPlayer(options_.BotLevel);
 

@@ -33,6 +33,7 @@ struct TDedicatedHostOptions {
     int Games = 0; // 0 = do not start games by itself
     bool HasSeed = false;
     uint32_t Seed = 0;
+    std::string RecordPath; // --record FILE: each finished game is written there ("" = none)
     bool NoConsole = false; // read no commands from stdin (a service has no terminal)
     bool Version = false;   // --version: print the version and exit
 };

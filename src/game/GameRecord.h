@@ -36,3 +36,29 @@ struct TGameRecord {
     std::vector<TLetterGrid> GridsAfter(size_t Count) const;
     bool operator==(const TGameRecord&) const = default;
 };
+
+// Builds a TGameRecord from the host's view of a game as it runs: seats are the engine's seat
+// numbers 1..6 (empty seats are left out of the record). Bad or out-of-order notes (a seat
+// without a player, a placement before any letter was given) spoil the record: Finished then
+// gives nothing rather than a wrong game.
+class TGameRecorder {
+public:
+    // Starts a game; Names[n - 1] is seat n's player, "" for an empty seat.
+    void Start(const std::vector<std::string>& Names);
+    void Forbidden(int Seat, char Letter);
+    // Seat gave Letter and placed it at (Column, Row): a new turn.
+    void Given(int Seat, char Letter, int Column, int Row);
+    // Seat placed the turn's given letter at (Column, Row).
+    void Placed(int Seat, char Letter, int Column, int Row);
+    // Seat chose its Free Letter and placed it at (Column, Row).
+    void FreeLetter(int Seat, char Letter, int Column, int Row);
+    // The whole game: 24 given turns and every seat's Free Letter; false otherwise.
+    bool Finished(TGameRecord& Record) const;
+
+private:
+    int Index(int Seat) const;
+
+    TGameRecord record_;
+    std::vector<int> seatIndex_; // engine seat - 1 -> record seat, -1 = empty
+    bool spoiled_ = true;
+};

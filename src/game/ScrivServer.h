@@ -21,8 +21,10 @@
 // Threads: main thread only. Ownership: the view is not owned; seats point into the roster.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "game/GameRecord.h"
 #include "game/GameTokens.h"
 #include "game/LetterGrid.h"
 #include "game/Scoring.h"
@@ -67,6 +69,11 @@ public:
     std::array<char, GivenLetterCount> CalledLetters{};
 
     TScrivSeat& Seat(int n) { return Seats[static_cast<size_t>(n - 1)]; }
+
+    // Notes every move of the running game; at the game's regular end, a complete record is
+    // handed to OnGameRecorded (if set) before "Game Over" is logged.
+    TGameRecorder Recorder;
+    std::function<void(const TGameRecord&)> OnGameRecorded;
 
     // Seat number 1..6 of Player, or 0.
     int FindSeat(const THalvo7ServerPlayer* Player) const;
