@@ -232,15 +232,19 @@ void TScrivClientObject::GameDataReceived(const std::string& Text)
         bool restRead = false; // the command consumed (or dropped) the rest of the message
         if (word == GameText::QCXL) {
             StartPrompt(stChooseForbidden);
+            Notes.ForbiddenChooser = PlayerName;
             due = true;
         } else if (word == GameText::QWXL) {
             WaitingFor = reader.NextToken();
+            Notes.ForbiddenChooser = WaitingFor;
             ClientDisplayState = stOtherChoosesForbidden;
         } else if (word == GameText::QSXL) {
             ForbiddenLetter = reader.ReadLetter();
+            Notes.ForbiddenLetter = ForbiddenLetter;
             ClientDisplayState = stForbiddenChosen;
         } else if (word == GameText::QCPL) {
             StartPrompt(stChooseLetter);
+            notedPrompt_ = stChooseLetter;
             due = true;
         } else if (word == GameText::QWPL) {
             WaitingFor = reader.NextToken();
@@ -248,18 +252,27 @@ void TScrivClientObject::GameDataReceived(const std::string& Text)
         } else if (word == GameText::QPPL) {
             const char letter = reader.ReadLetter();
             StartPrompt(stPlaceLetter);
+            notedPrompt_ = stPlaceLetter;
+            if (Notes.Calls.size() < 64)
+                Notes.Calls.push_back(TNotedCall{WaitingFor, letter});
             TentativeLetter = letter;
             due = true;
         } else if (word == GameText::QAPL) {
             const char letter = reader.ReadLetter();
             const TTokenPosition pos = reader.ReadPosition();
             Grid.SetCell(pos.Column, pos.Row, letter); // outside the grid: no change
+            if (notedPrompt_ == stChooseLetter && Notes.Calls.size() < 64)
+                Notes.Calls.push_back(TNotedCall{PlayerName, letter});
+            if (notedPrompt_ != stNone && Notes.MyPlacements.size() < 64)
+                Notes.MyPlacements.push_back(TRecordPlacement{letter, pos.Column, pos.Row});
+            notedPrompt_ = stNone;
             TentativeLetter = 0;
             TentativeColumn = 0;
             TentativeRow = 0;
             ClientDisplayState = stLetterPlaced;
         } else if (word == GameText::QCFL) {
             StartPrompt(stPlaceFreeLetter);
+            notedPrompt_ = stPlaceFreeLetter;
             due = true;
         } else if (word == GameText::QGOSG) {
             ClientDisplayState = stGameOver;
@@ -269,6 +282,7 @@ void TScrivClientObject::GameDataReceived(const std::string& Text)
                 std::vector<TResultRecord> records;
                 for (int seat = 0; seat < 6; ++seat)
                     records.push_back(ReadResultRecord(reader));
+                Notes.Results = records;
                 view_->HideScoreSlots();
                 view_->ShowScores(records);
             }
@@ -310,6 +324,9 @@ void TScrivClientObject::GameStarted()
     TentativeLetter = 0;
     TentativeColumn = 0;
     TentativeRow = 0;
+    Notes = TClientGameNotes{};
+    Notes.Me = PlayerName;
+    notedPrompt_ = stNone;
     WaitingFor.clear();
     moveDue_ = false;
     choiceSent_ = false;

@@ -16,6 +16,7 @@
 
 #include "game/BotLevel.h"
 #include "game/BotPlan.h"
+#include "game/GameReview.h"
 #include "game/LetterGrid.h"
 #include "game/LevelPlanner.h"
 #include "room/Halvo7GameClient.h"
@@ -65,6 +66,9 @@ public:
     // index, created at the first game and reseeded from the process-wide generator at each
     // game start (so a seeded host replays; an easy bot draws exactly as before).
     TBotLevel BotLevel = TBotLevel::Easy;
+    // What this client saw of the current (or last) game, for the review: the calls, its own
+    // placements in order and, for a client with a view, the game's result.
+    TClientGameNotes Notes;
     // The lists a bot plans with; the embedded lists unless a test sets others.
     TBotWordLists BotWords;
     // A bot lets pending events run before its move (the program's behaviour); tests and
@@ -128,6 +132,8 @@ private:
 
     IScrivView* view_ = nullptr;
     std::unique_ptr<TLevelPlanner> planner_;
+    // The last prompt, so a confirmed placement is known to be an own call or not.
+    TClientDisplayState notedPrompt_ = stNone;
     // Set by a command that asks for a move, cleared when the bot has answered it.
     bool moveDue_ = false;
     // Set when SubmitChoice sent the answer to the current prompt.
