@@ -27,6 +27,7 @@
 #include "ui/ScrivMainForm.h"
 #include "ui/UiText.h"
 #include "ui/WindowDialogs.h"
+#include "ui/review/ReviewDialog.h"
 
 TScrivClientObject* TScrivMainForm::Client() const
 {
@@ -298,11 +299,27 @@ void TScrivMainForm::IntroStartButtonClick()
 
 void TScrivMainForm::AddBotPlayer()
 {
+    AddLevelledBot(TBotLevel::Easy);
+}
+
+void TScrivMainForm::AddLevelledBot(TBotLevel Level)
+{
     if (!host_) {
         dialogs_->Message(this, QStringLiteral("Only the Host Player can add Bot Players."));
         return;
     }
-    host_->AddBotPlayer(); // shows its refusal through ShowMessage
+    host_->AddBotPlayer(Level); // shows its refusal through ShowMessage
+}
+
+void TScrivMainForm::ShowReview()
+{
+    // The host knows every seat's moves; a joined player what it received.
+    TGameRecord record;
+    TScrivServerObject* server = Server();
+    if (server && server->Recorder.Finished(record))
+        TReviewDialog(TGameReview::FromRecord(record, *words_), skin_, *words_, this).exec();
+    else if (TScrivClientObject* client = Client())
+        TReviewDialog(TGameReview::FromNotes(client->Notes, *words_), skin_, *words_, this).exec();
 }
 
 void TScrivMainForm::ToggleJustWatching()

@@ -42,6 +42,7 @@
 #include "ui/ScrivStatistics.h"
 #include "ui/UiText.h"
 #include "ui/WindowDialogs.h"
+#include "ui/review/ReviewWindow.h"
 #include "util/DataPaths.h"
 #include "util/Random.h"
 #include "util/StartupValues.h"
@@ -132,6 +133,7 @@ QWidget* TScrivMainForm::BuildGamePanel()
     intro_ = new TIntroPage(skin_);
     board_ = new TLetterBoard(skin_, *words_);
     score_ = new TScorePage(skin_, *words_);
+    AttachReviewButton(score_, [this] { ShowReview(); });
     intro_->setObjectName(QStringLiteral("Intro"));
     board_->setObjectName(QStringLiteral("Game"));
     score_->setObjectName(QStringLiteral("Score"));
@@ -183,6 +185,7 @@ QWidget* TScrivMainForm::BuildHostControls()
     connect(forceWatchAction_, &QAction::triggered, this, &TScrivMainForm::ForceWatch);
     connect(forceLeaveAction_, &QAction::triggered, this, &TScrivMainForm::ForceLeave);
     connect(addBotAction_, &QAction::triggered, this, &TScrivMainForm::AddBotPlayer);
+    AttachBotLevelMenu(addBotAction_, this, [this](TBotLevel l) { AddLevelledBot(l); });
     hostPanel_->hide();
     return hostPanel_;
 }

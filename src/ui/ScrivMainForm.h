@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "game/BotLevel.h"
 #include "game/ScrivView.h"
 #include "ui/WindowDialogs.h"
 
@@ -102,6 +103,8 @@ public:
     void StartNewGame();
     void IntroStartButtonClick();
     void AddBotPlayer();
+    void AddLevelledBot(TBotLevel Level);
+    void ShowReview();
     void JustWatchingCheckBoxClick();
     void CheckWord();
     void ShowHelp();
