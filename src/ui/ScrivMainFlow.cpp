@@ -316,9 +316,11 @@ void TScrivMainForm::ShowReview()
     // The host knows every seat's moves; a joined player what it received.
     TGameRecord record;
     TScrivServerObject* server = Server();
-    if (server && server->Recorder.Finished(record))
-        TReviewDialog(TGameReview::FromRecord(record, *words_), skin_, *words_, this).exec();
-    else if (TScrivClientObject* client = Client())
+    if (server && server->Recorder.Finished(record)) {
+        TReviewDialog dialog(TGameReview::FromRecord(record, *words_), skin_, *words_, this);
+        dialog.SetRecord(record);
+        dialog.exec();
+    } else if (TScrivClientObject* client = Client())
         TReviewDialog(TGameReview::FromNotes(client->Notes, *words_), skin_, *words_, this).exec();
 }
 

@@ -62,4 +62,9 @@ TEST(ReviewDialog, stepsWithSliderAndKeys)
     Press(&dialog, Qt::Key_Left);
     EXPECT_EQ(dialog.CurrentStep(), 0) << "no step before the start";
     EXPECT_EQ(dialog.StepLabel()->text(), QStringLiteral("Ann forbids the letter: Q"));
+    auto* save = dialog.findChild<QWidget*>(QStringLiteral("SaveRecordButton"));
+    ASSERT_NE(save, nullptr);
+    EXPECT_TRUE(save->isHidden()) << "nothing to save without a record";
+    dialog.SetRecord(SmallGame());
+    EXPECT_FALSE(save->isHidden());
 }

@@ -2,12 +2,16 @@
 #include "ui/review/ReviewDialog.h"
 
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "game/GameRecordFile.h"
 #include "ui/LetterPainting.h"
 
 namespace {
@@ -63,9 +67,32 @@ TReviewDialog::TReviewDialog(TGameReview Review, const TScrivSkin& Skin, const I
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    save_ = buttons->addButton(QStringLiteral("Save Record..."), QDialogButtonBox::ActionRole);
+    save_->setObjectName(QStringLiteral("SaveRecordButton"));
+    save_->hide();
+    connect(save_, &QPushButton::clicked, this, &TReviewDialog::SaveRecord);
     column->addWidget(buttons);
     ShowStep();
     slider_->setFocus();
+}
+
+void TReviewDialog::SetRecord(const TGameRecord& Record)
+{
+    record_ = Record;
+    save_->show();
+}
+
+void TReviewDialog::SaveRecord()
+{
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Save Record"), QStringLiteral("scrivel-game.txt"),
+        QStringLiteral("Game records (*.txt);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    const std::string error = SaveGameRecordFile(path.toLocal8Bit().toStdString(), record_);
+    if (!error.empty())
+        QMessageBox::warning(this, QStringLiteral("Save Record"),
+                             QString::fromLocal8Bit(error.c_str()));
 }
 
 int TReviewDialog::CurrentStep() const

@@ -7,15 +7,19 @@
 // final score. A seat the review cannot step (another player's grid on a client) shows its
 // final grid, marked "(final grid)".
 //
+// Given the game's record (the host has it), a "Save Record..." button writes it to a file of
+// the user's choice (the format scrivel --review opens).
 // Not owned: the skin and the word check must outlive the dialog.
 #include <QDialog>
 
 #include <vector>
 
+#include "game/GameRecord.h"
 #include "game/GameReview.h"
 
 class IWordCheck;
 class QLabel;
+class QPushButton;
 class QSlider;
 class TScrivSkin;
 
@@ -24,6 +28,9 @@ class TReviewDialog : public QDialog {
 public:
     TReviewDialog(TGameReview Review, const TScrivSkin& Skin, const IWordCheck& Words,
                   QWidget* Parent = nullptr);
+
+    // Offers "Save Record..." for Record.
+    void SetRecord(const TGameRecord& Record);
 
     int CurrentStep() const;
     void SetStep(int Step);
@@ -43,6 +50,7 @@ private:
         QLabel* Words = nullptr;
     };
     void ShowStep();
+    void SaveRecord();
 
     TGameReview review_;
     const TScrivSkin& skin_;
@@ -50,4 +58,6 @@ private:
     QLabel* stepLabel_ = nullptr;
     QSlider* slider_ = nullptr;
     std::vector<TSeatView> seats_;
+    TGameRecord record_;
+    QPushButton* save_ = nullptr;
 };
