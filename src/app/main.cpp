@@ -29,7 +29,12 @@ int main(int argc, char** argv)
         return 0;
     }
     CheckProgramData("scrivel");
-    if (argc == 3 && std::strcmp(argv[1], "--review") == 0) {
+    // scrivel --review FILE: the review of a recorded game, without hosting or joining.
+    if (argc >= 2 && std::strcmp(argv[1], "--review") == 0) {
+        if (argc != 3) {
+            std::fprintf(stderr, "scrivel: --review needs one game record file\n");
+            return 2;
+        }
         QApplication app(argc, argv);
         return RunReviewWindow(argv[2]);
     }
