@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "game/GameRecordFile.h"
 #include "game/ScrivServer.h"
 #include "room/Halvo7Global.h"
 #include "transport/WyrePacket.h"
@@ -43,6 +44,8 @@ std::string DedicatedHostUsage()
     return "Usage: scrivel-server [options]\n"
            "  --port N      TCP port to host on (default 7772)\n"
            "  --bots N      add N bot players (0-5) at start\n"
+           "  --bot-level L easy, medium or hard: the level of the bots added (default easy)\n"
+           "  --record FILE write each finished game to FILE (the last one stays)\n"
            "  --cycle-ms N  server processing-cycle interval in ms (default 100)\n"
            "  --games N     play N games once the bots have joined, then exit\n"
            "  --seed N      seed the random generator (default: from the clock)\n"
@@ -79,6 +82,20 @@ std::string ParseDedicatedHostArguments(const std::vector<std::string>& Argument
         }
         if (a == "--hide-grids-from-watchers") {
             Options.HideGridsFromWatchers = true;
+            continue;
+        }
+        if (a == "--record") {
+            if (i + 1 >= Arguments.size() || Arguments[i + 1].empty())
+                return "--record needs a file name";
+            Options.RecordPath = Arguments[++i];
+            continue;
+        }
+        if (a == "--bot-level") {
+            if (i + 1 >= Arguments.size())
+                return "--bot-level needs a value";
+            const std::string& v = Arguments[++i];
+            if (!ParseBotLevel(v, Options.BotLevel))
+                return "--bot-level: expected easy, medium or hard, got \"" + v + "\"";
             continue;
         }
         struct TNumeric {
@@ -151,8 +168,14 @@ bool TDedicatedHost::Start()
     server.Rules.RejoinSeconds = options_.RejoinSeconds;
     server.Rules.BotTakesSeat = options_.BotTakesSeat;
     server.Rules.HideGridsFromWatchers = options_.HideGridsFromWatchers;
+    if (!options_.RecordPath.empty() && session_.Server())
+        session_.Server()->OnGameRecorded = [this](const TGameRecord& Record) {
+            const std::string error = SaveGameRecordFile(options_.RecordPath, Record);
+            PrintLine("chat: ",
+                      error.empty() ? "Game recorded in " + options_.RecordPath + "." : error);
+        };
     for (int i = 0; i < options_.Bots; ++i)
-        session_.AddBotPlayer();
+        session_.AddBotPlayer(options_.BotLevel);
 
     if (!options_.NoConsole) {
         input_ = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
@@ -224,7 +247,7 @@ void TDedicatedHost::Command(const std::string& Line)
         session_.EndGame();
         running_ = false;
     } else if (word == "bot") {
-        session_.AddBotPlayer();
+        session_.AddBotPlayer(options_.BotLevel);
     } else if ((word == "watch" || word == "leave") && !rest.empty()) {
         if (!server->FindPlayerByName(rest)) {
             PrintLine("chat: ", "No player named " + rest + ".");

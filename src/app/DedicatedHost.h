@@ -17,6 +17,7 @@
 #include <QObject>
 
 #include "app/ConsoleIO.h"
+#include "game/BotLevel.h"
 #include "game/ScrivHostSession.h"
 #include "game/ScrivView.h"
 #include "game/WordCheck.h"
@@ -26,11 +27,13 @@ class QTimer;
 
 struct TDedicatedHostOptions {
     int32_t Port = 7772;
-    int Bots = 0; // 0..5
+    int Bots = 0;                         // 0..5
+    TBotLevel BotLevel = TBotLevel::Easy; // of the --bots bots and the console's "bot"
     uint32_t CycleMs = 100;
     int Games = 0; // 0 = do not start games by itself
     bool HasSeed = false;
     uint32_t Seed = 0;
+    std::string RecordPath;    // --record FILE: each finished game is written there ("" = none)
     bool NoConsole = false;    // read no commands from stdin (a service has no terminal)
     int RejoinSeconds = 60;    // a dropped player's seat is kept this long; 0 = given up at once
     bool BotTakesSeat = false; // a bot plays a given-up seat to the end of the game

@@ -147,7 +147,7 @@ void CloseBotHostConnections()
 
 namespace {
 
-std::string AddBotNamed(std::string name)
+std::string AddBotNamed(std::string name, TBotLevel Level)
 {
     if (ActiveBotCount() >= 5)
         return "Cannot add any more Bot Players.";
@@ -155,6 +155,7 @@ std::string AddBotNamed(std::string name)
     TBotPool& pool = Pool();
     auto bot = std::make_unique<TScrivClientObject>(std::move(name));
     bot->IsBot = true;
+    bot->BotLevel = Level;
     const size_t index = JoinThroughEntry(ScrivServerID, ScrivVersion, bot.get());
     pool.Bots[index] = std::move(bot);
     return {};
@@ -164,10 +165,10 @@ std::string AddBotNamed(std::string name)
 
 bool StartSeatBot(const std::string& Name)
 {
-    return AddBotNamed(Name).empty();
+    return AddBotNamed(Name, TBotLevel::Easy).empty();
 }
 
-std::string AddBotPlayer()
+std::string AddBotPlayer(TBotLevel Level)
 {
     if (ActiveBotCount() >= 5)
         return "Cannot add any more Bot Players.";
@@ -180,19 +181,19 @@ std::string AddBotPlayer()
                 return true;
         return false;
     };
-    std::string name = NextBotName();
+    std::string name = BotNameWithLevel(NextBotName(), Level);
     for (int i = 0; i < 4 && inUse(name); ++i)
-        name = NextBotName();
-    return AddBotNamed(name);
+        name = BotNameWithLevel(NextBotName(), Level);
+    return AddBotNamed(name, Level);
 }
 
-std::string GameAddBotPlayer(const TScrivServerObject* Server)
+std::string GameAddBotPlayer(const TScrivServerObject* Server, TBotLevel Level)
 {
     if (!Server)
         return "Only the Host Player can add Bot Players.";
     if (Server->GameState == TGameState::gsPlaying)
         return "Bot Player cannot be added while a game is running.";
-    return AddBotPlayer();
+    return AddBotPlayer(Level);
 }
 
 void ReleaseBotPool()

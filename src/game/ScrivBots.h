@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/BotLevel.h"
 #include "game/BotPlan.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -40,14 +41,15 @@ void JoinBot(int32_t ServerID, int32_t ClientVersion, TScrivClientObject* Bot);
 void CloseBotHostConnections();
 // Adds one bot player named by NextBotName — skipping a name a connected bot still uses, which
 // the server would refuse as a duplicate login: "" when it was created and is connecting,
-// otherwise the refusal "Cannot add any more Bot Players." (five bots are connected).
-std::string AddBotPlayer();
+// otherwise the refusal "Cannot add any more Bot Players." (five bots are connected). A bot
+// above Easy carries its level in its name (BotNameWithLevel).
+std::string AddBotPlayer(TBotLevel Level = TBotLevel::Easy);
 // Adds one bot player under Name (a bot that takes over a given-up seat); the same refusal
 // as AddBotPlayer. True when it was created and is connecting.
 bool StartSeatBot(const std::string& Name);
 // The window's "add a bot" action: refused with "Only the Host Player can add Bot Players."
 // without an engine and with "Bot Player cannot be added while a game is running." during a
 // game; otherwise AddBotPlayer. Returns the refusal, or "".
-std::string GameAddBotPlayer(const TScrivServerObject* Server);
+std::string GameAddBotPlayer(const TScrivServerObject* Server, TBotLevel Level = TBotLevel::Easy);
 // Closes and destroys every pool entry and bot object (end of the program or of a test).
 void ReleaseBotPool();

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/ScrivClient.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 
 #include "game/GameTokens.h"
 #include "game/ScrivServer.h"
 #include "game/ScrivView.h"
+#include "game/WordIndex.h"
 #include "game/WordLists.h"
+#include "util/Random.h"
 
 TScrivClientObject::TScrivClientObject(std::string PlayerName, IScrivView* View)
     : THalvo7ClientObject(std::move(PlayerName), ScrivServerID, ScrivVersion), view_(View)
@@ -219,15 +223,19 @@ void TScrivClientObject::GameDataReceived(const std::string& Text)
         bool restRead = false; // the command consumed (or dropped) the rest of the message
         if (word == GameText::QCXL) {
             StartPrompt(stChooseForbidden);
+            Notes.ForbiddenChooser = PlayerName;
             due = true;
         } else if (word == GameText::QWXL) {
             WaitingFor = reader.NextToken();
+            Notes.ForbiddenChooser = WaitingFor;
             ClientDisplayState = stOtherChoosesForbidden;
         } else if (word == GameText::QSXL) {
             ForbiddenLetter = reader.ReadLetter();
+            Notes.ForbiddenLetter = ForbiddenLetter;
             ClientDisplayState = stForbiddenChosen;
         } else if (word == GameText::QCPL) {
             StartPrompt(stChooseLetter);
+            notedPrompt_ = stChooseLetter;
             due = true;
         } else if (word == GameText::QWPL) {
             WaitingFor = reader.NextToken();
@@ -235,18 +243,27 @@ void TScrivClientObject::GameDataReceived(const std::string& Text)
         } else if (word == GameText::QPPL) {
             const char letter = reader.ReadLetter();
             StartPrompt(stPlaceLetter);
+            notedPrompt_ = stPlaceLetter;
+            if (Notes.Calls.size() < 64)
+                Notes.Calls.push_back(TNotedCall{WaitingFor, letter});
             TentativeLetter = letter;
             due = true;
         } else if (word == GameText::QAPL) {
             const char letter = reader.ReadLetter();
             const TTokenPosition pos = reader.ReadPosition();
             Grid.SetCell(pos.Column, pos.Row, letter); // outside the grid: no change
+            if (notedPrompt_ == stChooseLetter && Notes.Calls.size() < 64)
+                Notes.Calls.push_back(TNotedCall{PlayerName, letter});
+            if (notedPrompt_ != stNone && Notes.MyPlacements.size() < 64)
+                Notes.MyPlacements.push_back(TRecordPlacement{letter, pos.Column, pos.Row});
+            notedPrompt_ = stNone;
             TentativeLetter = 0;
             TentativeColumn = 0;
             TentativeRow = 0;
             ClientDisplayState = stLetterPlaced;
         } else if (word == GameText::QCFL) {
             StartPrompt(stPlaceFreeLetter);
+            notedPrompt_ = stPlaceFreeLetter;
             due = true;
         } else if (word == GameText::QGOSG) {
             ClientDisplayState = stGameOver;
@@ -256,6 +273,7 @@ void TScrivClientObject::GameDataReceived(const std::string& Text)
                 std::vector<TResultRecord> records;
                 for (int seat = 0; seat < 6; ++seat)
                     records.push_back(ReadResultRecord(reader));
+                Notes.Results = records;
                 view_->HideScoreSlots();
                 view_->ShowScores(records);
             }
@@ -313,6 +331,9 @@ void TScrivClientObject::GameStarted()
     TentativeLetter = 0;
     TentativeColumn = 0;
     TentativeRow = 0;
+    Notes = TClientGameNotes{};
+    Notes.Me = PlayerName;
+    notedPrompt_ = stNone;
     WaitingFor.clear();
     Watched = TWatchedGame{};
     moveDue_ = false;
@@ -349,6 +370,24 @@ TBotContext TScrivClientObject::BotContext() const
     return TBotContext{&Grid, ForbiddenLetter, BotWords};
 }
 
+TPlannerView TScrivClientObject::PlannerView() const
+{
+    int seats = 0;
+    for (int i = 0; i < Players.Count(); ++i)
+        if (Players[i] && !Players[i]->IsWatching())
+            ++seats;
+    return TPlannerView{&Grid, ForbiddenLetter, std::clamp(seats, 1, 6)};
+}
+
+TLevelPlanner* TScrivClientObject::LevelPlanner()
+{
+    if (BotLevel == TBotLevel::Easy)
+        return nullptr;
+    if (!planner_ || planner_->Level() != BotLevel)
+        planner_ = std::make_unique<TLevelPlanner>(BotLevel, TWordIndex::Shared(), 0);
+    return planner_.get();
+}
+
 void TScrivClientObject::TakeTurn()
 {
     if (!IsBot)
@@ -369,6 +408,9 @@ void TScrivClientObject::TakeTurn()
     switch (state) {
     case stGameStarted:
         Plan.ClearPlan();
+        if (TLevelPlanner* planner = LevelPlanner())
+            planner->Reseed(static_cast<uint64_t>(Random(1 << 30)) << 20 ^
+                            static_cast<uint64_t>(Random(1 << 20)));
         break;
     case stChooseForbidden:
         BotChooseForbidden();
@@ -389,14 +431,17 @@ void TScrivClientObject::TakeTurn()
 
 void TScrivClientObject::BotChooseForbidden()
 {
-    SetForbiddenChoice(TBotPlan::ChooseForbidden());
+    TLevelPlanner* planner = LevelPlanner();
+    SetForbiddenChoice(planner ? planner->ChooseForbidden() : TBotPlan::ChooseForbidden());
     SubmitChoice();
 }
 
 void TScrivClientObject::BotChooseLetter()
 {
     char letter = 0;
-    const TBotCell cell = Plan.ChooseLetter(BotContext(), letter);
+    TLevelPlanner* planner = LevelPlanner();
+    const TBotCell cell = planner ? planner->ChooseLetter(PlannerView(), letter)
+                                  : Plan.ChooseLetter(BotContext(), letter);
     TentativeLetter = letter;
     TentativeColumn = cell.Column;
     TentativeRow = cell.Row;
@@ -405,7 +450,9 @@ void TScrivClientObject::BotChooseLetter()
 
 void TScrivClientObject::BotPlaceLetter()
 {
-    const TBotCell cell = Plan.PlaceLetter(BotContext(), TentativeLetter);
+    TLevelPlanner* planner = LevelPlanner();
+    const TBotCell cell = planner ? planner->PlaceLetter(PlannerView(), TentativeLetter)
+                                  : Plan.PlaceLetter(BotContext(), TentativeLetter);
     TentativeColumn = cell.Column;
     TentativeRow = cell.Row;
     SubmitChoice();
@@ -414,7 +461,9 @@ void TScrivClientObject::BotPlaceLetter()
 void TScrivClientObject::BotFreeLetter()
 {
     char letter = 0;
-    const TBotCell cell = Plan.FreeLetter(BotContext(), letter);
+    TLevelPlanner* planner = LevelPlanner();
+    const TBotCell cell = planner ? planner->FreeLetter(PlannerView(), letter)
+                                  : Plan.FreeLetter(BotContext(), letter);
     TentativeLetter = letter;
     TentativeColumn = cell.Column;
     TentativeRow = cell.Row;

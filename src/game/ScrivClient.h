@@ -13,8 +13,13 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+
+#include "game/BotLevel.h"
 #include "game/BotPlan.h"
+#include "game/GameReview.h"
 #include "game/LetterGrid.h"
+#include "game/LevelPlanner.h"
 #include "room/Halvo7GameClient.h"
 
 class IScrivView;
@@ -74,6 +79,13 @@ public:
     int32_t TentativeRow = 0;
     TBotPlan Plan;        // bots only
     TWatchedGame Watched; // watchers: every seat's grid as of the last closed turn
+    // A bot's level: Easy plays by Plan; Medium and Hard by a planner over the shared word
+    // index, created at the first game and reseeded from the process-wide generator at each
+    // game start (so a seeded host replays; an easy bot draws exactly as before).
+    TBotLevel BotLevel = TBotLevel::Easy;
+    // What this client saw of the current (or last) game, for the review: the calls, its own
+    // placements in order and, for a client with a view, the game's result.
+    TClientGameNotes Notes;
     // The lists a bot plans with; the embedded lists unless a test sets others.
     TBotWordLists BotWords;
     // A bot lets pending events run before its move (the program's behaviour); tests and
@@ -127,12 +139,18 @@ public:
 
 private:
     TBotContext BotContext() const;
+    TPlannerView PlannerView() const;
+    // The planner of a Medium or Hard bot, null for Easy.
+    TLevelPlanner* LevelPlanner();
     void UpdateView();
     // A prompt that asks for a move: the previous prompt's tentative letter is dropped and a
     // new choice may be sent.
     void StartPrompt(TClientDisplayState State);
 
     IScrivView* view_ = nullptr;
+    std::unique_ptr<TLevelPlanner> planner_;
+    // The last prompt, so a confirmed placement is known to be an own call or not.
+    TClientDisplayState notedPrompt_ = stNone;
     // Set by a command that asks for a move, cleared when the bot has answered it.
     bool moveDue_ = false;
     // Set when SubmitChoice sent the answer to the current prompt.

@@ -93,9 +93,9 @@ void TScrivHostSession::Close()
     server_.reset();
 }
 
-std::string TScrivHostSession::AddBotPlayer()
+std::string TScrivHostSession::AddBotPlayer(TBotLevel Level)
 {
-    const std::string refusal = GameAddBotPlayer(server_.get());
+    const std::string refusal = GameAddBotPlayer(server_.get(), Level);
     if (!refusal.empty() && view_)
         view_->ShowMessage(refusal);
     return refusal;

@@ -13,7 +13,9 @@
 #include <memory>
 #include <string>
 
+#include "game/BotLevel.h"
 #include "game/ScrivSession.h"
+
 #include "room/Halvo7Util.h"
 
 class IScrivView;
@@ -52,7 +54,7 @@ public:
 
     // The window's "add a bot" action; the refusal text, if any, also goes to the view's
     // ShowMessage. Returns "" when a bot was added.
-    std::string AddBotPlayer() override;
+    std::string AddBotPlayer(TBotLevel Level = TBotLevel::Easy) override;
     // Ends a running game, optionally adds two bots and waits (running the event loop, at
     // most BotJoinTimeoutMs) until both play, then starts a game. Returns false when a
     // requested bot could not be added or did not join in time (the game starts anyway).

@@ -179,6 +179,7 @@ void TScrivServerObject::HandleGameData(THalvo7ServerPlayer* P, const std::strin
             if (!playing || P != CurrentPlayer || Phase != TPhase::phForbidden)
                 continue;
             ForbiddenLetter = letter;
+            Recorder.Forbidden(seat, letter);
             SendToPlaying(Command(GameText::QSXL) + LetterToken(letter));
             LogToAll(P->Name() + " forbids the letter: " + LetterText(letter));
             EndTurn();
@@ -190,6 +191,7 @@ void TScrivServerObject::HandleGameData(THalvo7ServerPlayer* P, const std::strin
                 continue;
             Seat(seat).Grid.SetCell(pos.Column, pos.Row, letter);
             MarkPlaced(seat);
+            Recorder.Given(seat, letter, pos.Column, pos.Row);
             CalledLetters[static_cast<size_t>(CalledCount)] = letter;
             ++CalledCount;
             Phase = TPhase::phPlaceLetter;
@@ -210,6 +212,7 @@ void TScrivServerObject::HandleGameData(THalvo7ServerPlayer* P, const std::strin
             const char letter = CalledLetters[static_cast<size_t>(CalledCount - 1)];
             Seat(seat).Grid.SetCell(pos.Column, pos.Row, letter);
             MarkPlaced(seat);
+            Recorder.Placed(seat, letter, pos.Column, pos.Row);
             SendToPlayer(P, Command(GameText::QAPL) + LetterToken(letter) +
                                 PositionTokens(pos.Column, pos.Row));
             if (IsTurnComplete())
@@ -221,6 +224,7 @@ void TScrivServerObject::HandleGameData(THalvo7ServerPlayer* P, const std::strin
                 continue;
             Seat(seat).Grid.SetCell(pos.Column, pos.Row, letter);
             MarkPlaced(seat);
+            Recorder.FreeLetter(seat, letter, pos.Column, pos.Row);
             SendToPlayer(P, Command(GameText::QAPL) + LetterToken(letter) +
                                 PositionTokens(pos.Column, pos.Row));
             LogToPlayer(P, "Free Letter: " + LetterText(letter));
@@ -268,6 +272,10 @@ void TScrivServerObject::StartGame()
         SendStatus(p, 1);
         BroadcastPlayerChange(p);
     }
+    std::vector<std::string> names;
+    for (const TScrivSeat& s : Seats)
+        names.push_back(s.Player ? s.Player->Name() : std::string());
+    Recorder.Start(names);
     LogToAll("Game Started: " + TimeTag);
     THalvo7ServerObject::StartGame();
 }
@@ -285,6 +293,9 @@ void TScrivServerObject::GameOver()
 {
     const bool wasPlaying = GameState == TGameState::gsPlaying;
     THalvo7ServerObject::GameOver();
+    TGameRecord record;
+    if (wasPlaying && OnGameRecorded && Recorder.Finished(record))
+        OnGameRecorded(record);
     ReleaseKeptSeats();
     if (wasPlaying)
         LogToAll("Game Over: " + TimeTag);

@@ -31,6 +31,7 @@
 #include <functional>
 #include <string>
 
+#include "game/GameRecord.h"
 #include "game/GameTokens.h"
 #include "game/LetterGrid.h"
 #include "game/Scoring.h"
@@ -116,6 +117,11 @@ public:
     // "QWGS": the turn's phase, whose turn it is, the Forbidden Letter and every occupied
     // seat's grid as it stood when the turn opened (see docs/PROTOCOL.md).
     std::string WatcherGridsText() const;
+
+    // Notes every move of the running game; at the game's regular end, a complete record is
+    // handed to OnGameRecorded (if set) before "Game Over" is logged.
+    TGameRecorder Recorder;
+    std::function<void(const TGameRecord&)> OnGameRecorded;
 
     // Seat number 1..6 of Player, or 0.
     int FindSeat(const THalvo7ServerPlayer* Player) const;

@@ -6,6 +6,8 @@
 // joining session has no engine and its host actions do nothing.
 //
 // Threads: main thread only. Close may run the event loop while it waits.
+#include "game/BotLevel.h"
+
 #include <cstdint>
 #include <string>
 
@@ -31,7 +33,11 @@ public:
 
     // --- the host's actions (nothing in a joining session) ---
     // Adds a bot; the refusal text ("" when a bot was added).
-    virtual std::string AddBotPlayer() { return {}; }
+    virtual std::string AddBotPlayer(TBotLevel Level = TBotLevel::Easy)
+    {
+        (void)Level;
+        return {};
+    }
     // Ends a running game, optionally adds two bots and waits for them, then starts a game.
     virtual bool StartNewGame(bool AddTwoBots)
     {

@@ -16,6 +16,7 @@
 #include "ui/dialogs/WindowDialogs.h"
 #include "ui/logic/BackgroundWordCheck.h"
 #include "ui/logic/ScrivChat.h"
+#include "ui/review/ReviewDialog.h"
 #include "ui/social/PlayerListBox.h"
 
 TScrivClientObject* TScrivMainForm::Client() const
@@ -117,11 +118,29 @@ void TScrivMainForm::IntroStartButtonClick()
 
 void TScrivMainForm::AddBotPlayer()
 {
+    AddLevelledBot(TBotLevel::Easy);
+}
+
+void TScrivMainForm::AddLevelledBot(TBotLevel Level)
+{
     if (!Server()) {
         dialogs_->Message(this, QStringLiteral("Only the Host Player can add Bot Players."));
         return;
     }
-    session_->AddBotPlayer(); // shows its refusal through ShowMessage
+    session_->AddBotPlayer(Level); // shows its refusal through ShowMessage
+}
+
+void TScrivMainForm::ShowReview()
+{
+    // The host knows every seat's moves; a joined player what it received.
+    TGameRecord record;
+    TScrivServerObject* server = Server();
+    if (server && server->Recorder.Finished(record)) {
+        TReviewDialog dialog(TGameReview::FromRecord(record, *words_), skin_, *words_, this);
+        dialog.SetRecord(record);
+        dialog.exec();
+    } else if (TScrivClientObject* client = Client())
+        TReviewDialog(TGameReview::FromNotes(client->Notes, *words_), skin_, *words_, this).exec();
 }
 
 void TScrivMainForm::ToggleJustWatching()

@@ -37,6 +37,7 @@
 #include "ui/logic/ScrivChat.h"
 #include "ui/logic/ScrivSettings.h"
 #include "ui/logic/ScrivStatistics.h"
+#include "ui/review/ReviewWindow.h"
 #include "ui/skin/BackgroundPanel.h"
 #include "ui/skin/ImageButton.h"
 #include "ui/skin/ScreenScale.h"
@@ -139,6 +140,7 @@ QWidget* TScrivMainForm::BuildGamePanel()
     intro_ = new TIntroPage(skin_);
     board_ = new TLetterBoard(skin_, *words_);
     score_ = new TScorePage(skin_, *words_);
+    AttachReviewButton(score_, [this] { ShowReview(); });
     intro_->setObjectName(QStringLiteral("Intro"));
     board_->setObjectName(QStringLiteral("Game"));
     score_->setObjectName(QStringLiteral("Score"));
@@ -193,6 +195,7 @@ QWidget* TScrivMainForm::BuildHostControls()
     connect(forceWatchAction_, &QAction::triggered, this, &TScrivMainForm::ForceWatch);
     connect(forceLeaveAction_, &QAction::triggered, this, &TScrivMainForm::ForceLeave);
     connect(addBotAction_, &QAction::triggered, this, &TScrivMainForm::AddBotPlayer);
+    AttachBotLevelMenu(addBotAction_, this, [this](TBotLevel l) { AddLevelledBot(l); });
     hostPanel_->hide();
     return hostPanel_;
 }

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "game/BotLevel.h"
 #include "game/ScrivView.h"
 #include "ui/dialogs/WindowDialogs.h"
 
@@ -106,6 +107,8 @@ public:
     void StartNewGame();
     void IntroStartButtonClick();
     void AddBotPlayer();
+    void AddLevelledBot(TBotLevel Level);
+    void ShowReview();
     void JustWatchingCheckBoxClick();
     void CheckWord();
     void ShowHelp();

@@ -6,6 +6,7 @@
 #include <QProcess>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "game/GameRecordFile.h"
 #include "support/TestWait.h"
 #include "transport/WyreConnection.h"
 
@@ -90,10 +92,36 @@ TEST(DedicatedHost, playsTheAskedNumberOfGamesAndExits)
     EXPECT_EQ(out.find("<TIME/>"), std::string::npos) << "the time is filled in";
 }
 
+// Hard bots named with their level play a game, which is written to the --record file.
+TEST(DedicatedHost, recordsTheGameOfLevelledBots)
+{
+    const std::string path = ::testing::TempDir() + "dedicated-host-record.txt";
+    std::remove(path.c_str());
+    QProcess p;
+    p.start(ServerPath(), Args({"--bots", "2", "--bot-level", "hard", "--games", "1", "--record",
+                                path, "--cycle-ms", "1", "--seed", "5", "--port", "0"}));
+    ASSERT_TRUE(p.waitForStarted());
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0);
+    const std::string out = p.readAllStandardOutput().toStdString();
+    EXPECT_NE(out.find(":: (hard) gives the letter: "), std::string::npos);
+    EXPECT_NE(out.find("chat: Game recorded in " + path + "."), std::string::npos);
+    TGameRecord record;
+    ASSERT_EQ(LoadGameRecordFile(path, record), "");
+    ASSERT_EQ(record.Players.size(), 2u);
+    EXPECT_NE(record.Players[0].find(" (hard)"), std::string::npos);
+    for (const TLetterGrid& grid : record.GridsAfter(record.Turns.size()))
+        EXPECT_TRUE(grid.IsFull());
+    std::remove(path.c_str());
+}
+
 TEST(DedicatedHost, refusesBadOptionsWithStatusTwo)
 {
-    const char* cases[][2] = {{"--bogus", ""},     {"--port", "x"}, {"--bots", "6"},
-                              {"--cycle-ms", "0"}, {"--games", ""}, {"--rejoin-seconds", "3601"}};
+    const char* cases[][2] = {{"--bogus", ""},          {"--port", "x"},
+                              {"--bots", "6"},          {"--cycle-ms", "0"},
+                              {"--games", ""},          {"--rejoin-seconds", "3601"},
+                              {"--bot-level", "expert"}};
     for (const auto& c : cases) {
         QProcess p;
         QStringList args = Args({c[0]});
