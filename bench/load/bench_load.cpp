@@ -9,10 +9,12 @@
 //  - BM_ChatFlood: one player of 41 writes 10,000 compressible chats a second, relayed to
 //    the 40 others as far as the room's chat rate limit lets them through; reports the
 //    process's memory (VmHWM) and how many readers the host dropped (none should be).
-//  - BM_ConnectionBurst: 500 peers connect at once and wait for the host to speak first;
+//  - BM_ConnectionBurst: 500 peers (from many loopback addresses) connect at once and wait for the
+//  host to speak first;
 //    reports when the last of them was answered (served or closed).
-//  - BM_LoginAmidIdleConnections: every place is held by connections that announced and
-//    never log in; reports how long an honest player then takes to log in.
+//  - BM_LoginAmidIdleConnections: every place is held by connections (from many loopback
+//    addresses) that announced and never log in; reports how long an honest player then takes to
+//    log in.
 // Each case runs a few seconds.
 #include <algorithm>
 #include <chrono>
@@ -104,6 +106,14 @@ void RaiseFileLimit()
         files.rlim_cur = files.rlim_max;
         setrlimit(RLIMIT_NOFILE, &files);
     }
+}
+
+// The I-th of many loopback addresses (127.0.0.2 ...), each holding as many not-yet-logged-in
+// connections as the host lets one address hold; Linux routes all of 127/8 without set-up.
+QHostAddress LoopbackPeer(int i)
+{
+    const int n = i / TCustomWyreBaseServer::MaxUnsettledPerAddress;
+    return QHostAddress(static_cast<quint32>(0x7F000002u + static_cast<quint32>(n)));
 }
 
 // A player's connection speaking the room protocol: logs in, chats, reads every relay.
@@ -347,6 +357,7 @@ struct Burst {
             QObject::connect(peer, &QTcpSocket::readyRead, answer);
             QObject::connect(peer, &QTcpSocket::disconnected, answer);
             QObject::connect(peer, &QAbstractSocket::errorOccurred, answer);
+            peer->bind(LoopbackPeer(i));
             peer->connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
         }
     }
@@ -400,6 +411,7 @@ void BM_LoginAmidIdleConnections(benchmark::State& state)
         const QByteArray bytes(reinterpret_cast<const char*>(packet->Data()), packet->Size());
         for (int i = 0; i < TCustomWyreBaseServer::MaxConnections; ++i) {
             idle.push_back(std::make_unique<QTcpSocket>());
+            idle.back()->bind(LoopbackPeer(i));
             idle.back()->connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
             idle.back()->write(bytes);
         }

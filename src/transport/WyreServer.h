@@ -81,6 +81,7 @@ class TCustomWyreBaseServer {
 public:
     // Hardening bounds (far above legitimate traffic; see docs/PROTOCOL.md, "Limits").
     static constexpr int MaxConnections = 512;             // accepted + pending; more are closed
+    static constexpr int MaxUnsettledPerAddress = 8;       // not yet settled, from one address
     static constexpr int64_t MaxQueuedBytes = 1024 * 1024; // queued output per connection
     static constexpr int32_t ReadChunkBytes = 1024;        // bytes read per readable notification
 
@@ -203,9 +204,17 @@ private:
     // connection still above the bound then does not read and is dropped.
     void Flush(TWyreServerConnection* Connection, int32_t Limit, bool PayOff);
     void SendQueued(TWyreServerConnection* Connection, int32_t Limit, bool PayOff);
-    // Makes a place for one more connection: drops the oldest unsettled one; false when every
-    // place is held by a settled connection.
-    bool MakeRoom();
+    // Makes a place for one more connection from Address: drops that address's oldest
+    // unsettled connection when it holds MaxUnsettledPerAddress of them, and on a full host
+    // the oldest unsettled one of the address holding the most; false when every place is
+    // held by a settled connection.
+    bool MakeRoom(const std::string& Address);
+    bool Unsettled(const TWyreServerConnection* Connection) const;
+    // The oldest unsettled connection (of Address, when given): one in play first, else one
+    // not yet processed; null when there is none.
+    TWyreServerConnection* OldestUnsettled(const std::string* Address) const;
+    int UnsettledCount(const std::string& Address) const;
+    void Evict(TWyreServerConnection* Connection);
     void CycleTimerFired();
     TWyreServerConnection* FindConnection(IWyreSocket* Socket) const;
     void SocketAccepted(IWyreSocket* Socket);

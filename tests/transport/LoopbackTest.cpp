@@ -201,8 +201,9 @@ TEST_F(LoopbackFixture, burstArrivesIntactAtSlowReader)
     EXPECT_EQ(server.ConnectionCount(), 1);
 }
 
-// A burst of connections as large as the host allows, all at once, from peers that wait for
-// the host to speak first: every one is answered (served with the first ping, or closed).
+// A burst of connections as large as the host allows, all at once, from many addresses, from
+// peers that wait for the host to speak first: every one is answered (served with the first ping,
+// or closed).
 TEST_F(LoopbackFixture, everyConnectionOfABurstIsAnswered)
 {
 #ifdef RLIMIT_NOFILE
@@ -228,6 +229,11 @@ TEST_F(LoopbackFixture, everyConnectionOfABurstIsAnswered)
         QObject::connect(peer, &QTcpSocket::readyRead, answer);
         QObject::connect(peer, &QTcpSocket::disconnected, answer);
         QObject::connect(peer, &QAbstractSocket::errorOccurred, answer);
+        // Spread over loopback addresses (127.0.0.2 ...), each holding as many connections as
+        // one address may hold before they are logged in.
+        peer->bind(QHostAddress(static_cast<quint32>(
+            0x7F000002u +
+            static_cast<quint32>(i / TCustomWyreBaseServer::MaxUnsettledPerAddress))));
         peer->connectToHost(QHostAddress::LocalHost, static_cast<quint16>(server.ListeningPort()));
     }
     ASSERT_TRUE(RunUntil([&] { return answered == Burst; }, 60000)) << answered;

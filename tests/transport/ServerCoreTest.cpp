@@ -359,7 +359,7 @@ TEST_F(ServerFixture, fullHostGivesWayToNewConnectionsUnlessAllHaveAnnounced)
         SCOPED_TRACE(c.name);
         std::vector<FakeSocket*> held;
         for (int i = 0; i < TCustomWyreBaseServer::MaxConnections; ++i) {
-            held.push_back(net.Accept());
+            held.push_back(net.Accept(SpreadAddress(i)));
             if (c.announce)
                 held.back()->Deliver(
                     PacketBytes([](TWyrePacketFactory& f) { WriteAnnounce(f, ServerId, 3); }));
@@ -368,7 +368,7 @@ TEST_F(ServerFixture, fullHostGivesWayToNewConnectionsUnlessAllHaveAnnounced)
             server.ProcessCycle();
         events.clear();
         const int32_t turnedAway = server.EvictedCount() + server.RefusedCount();
-        FakeSocket* extra = net.Accept();
+        FakeSocket* extra = net.Accept("10.9.9.9");
         EXPECT_EQ(extra->released, !c.newIsTaken);
         EXPECT_EQ(held.front()->released, c.newIsTaken && !c.processed);
         server.ProcessCycle();
