@@ -173,6 +173,9 @@ struct LoadRoom {
         login.OnProcessServerUpdate = [this](TCustomWyreBaseServer*) {
             CycleMillis.push_back(Millis(Clock::now() - CycleStart));
         };
+        // Every player connects from 127.0.0.1; this measures load, not the share of one
+        // address.
+        Server.MaxPerAddress = 0;
         StartServer(&Server, 0);
         const int32_t port = login.ListeningPort();
         for (int i = 0; i < ClientCount; ++i) {

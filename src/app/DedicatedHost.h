@@ -32,7 +32,9 @@ struct TDedicatedHostOptions {
     bool HasSeed = false;
     uint32_t Seed = 0;
     bool NoConsole = false; // read no commands from stdin (a service has no terminal)
-    bool Version = false;   // --version: print the version and exit
+    // Players logged in from one address, bots not counted; 0 = no bound.
+    int32_t MaxPerAddress = THalvo7BaseServerObject::DefaultMaxPerAddress;
+    bool Version = false; // --version: print the version and exit
 };
 
 // Parses the arguments (without the program's path). Returns "" and fills Options, or the

@@ -40,6 +40,9 @@ public:
     int32_t ClientVersion = 0;
     TWyreSendQueue SendQueue;
     std::unique_ptr<TWyrePacketFactory> Factory; // never null
+    // Where output that may wait is written (chat): sent only when nothing from Factory is
+    // queued, so a move never waits behind chat. Never null; its receiving side is unused.
+    std::unique_ptr<TWyrePacketFactory> ChatFactory;
     int32_t BytesSent = 0;
     int32_t BandwidthDebt = 0;
     uint32_t CycleCount = 0;
@@ -47,7 +50,7 @@ public:
     uint32_t PingAnsweredCycle = 0;
 
     // Memory held for output not yet taken by the socket: SendQueue and the packets the
-    // factory has not handed over yet.
+    // factories have not handed over yet.
     int64_t QueuedBytes() const;
 
 private:
