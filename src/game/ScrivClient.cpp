@@ -7,6 +7,7 @@
 #include "game/ScrivServer.h"
 #include "game/ScrivView.h"
 #include "game/WordLists.h"
+#include "room/Halvo7ServerCommands.h"
 
 namespace {
 
@@ -219,7 +220,8 @@ void TScrivClientObject::GameDataReceived(const std::string& Text)
     TTokenReader reader(Text);
     for (std::string word = reader.NextToken(); !word.empty(); word = reader.NextToken()) {
         if (word == GameText::HV7LOG) {
-            const std::string line = reader.NextToken();
+            // Cut as the room cuts chat before it is stored: a host may send anything.
+            const std::string line = CutChatText(reader.NextToken());
             if (HasUserInterface())
                 view_->AddLogLine(line, clWindowText);
             continue;
