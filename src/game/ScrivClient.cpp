@@ -275,8 +275,11 @@ void TScrivClientObject::GameDataReceived(const std::string& Text)
             const int32_t won = reader.ReadInteger();
             const int32_t count = reader.ReadInteger();
             const int32_t score = reader.ReadInteger();
-            if (HasUserInterface())
+            // Only for a game this client saw start while seated, and only once: a host
+            // could otherwise write any result into the player's statistics.
+            if (HasUserInterface() && resultDue_)
                 view_->RecordGameResult(won != 0, count, score);
+            resultDue_ = false;
         } else if (word == GameText::QLPG) {
             ClientDisplayState = stLooking;
             if (HasUserInterface()) {
@@ -311,6 +314,12 @@ void TScrivClientObject::GameStarted()
     WaitingFor.clear();
     moveDue_ = false;
     choiceSent_ = false;
+    gameOpponents_.clear();
+    resultDue_ = Me && !Me->IsWatching();
+    if (resultDue_)
+        for (const THalvo7ClientPlayer* player : Players)
+            if (player != Me && !player->IsWatching() && gameOpponents_.size() < MaxOpponents)
+                gameOpponents_.push_back(player->Name);
     if (HasUserInterface()) {
         view_->ClearLetterGrid();
         view_->UpdateGameView();

@@ -183,7 +183,7 @@ void TScrivMainForm::SaveStatistics()
 void TScrivMainForm::RecordGameResult(bool Won, int32_t FiveLetterWords, int32_t Score)
 {
     if (const TScrivClientObject* client = Client())
-        statistics_->RecordGameResult(*client, Won, FiveLetterWords, Score);
+        statistics_->RecordGameResult(client->GameOpponents(), Won, FiveLetterWords, Score);
 }
 
 // --- dialogs ---

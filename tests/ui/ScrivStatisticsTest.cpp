@@ -41,30 +41,23 @@ protected:
     }
 };
 
-TEST(RecordGameResult, CountsOwnAndOpponentTotalsOnlyWithTwoPlayers)
+TEST(RecordGameResult, CountsOwnAndOpponentTotalsOnlyWithAnOpponent)
 {
-    TSendRecordingClient client("Me");
     TScrivStatistics stats;
     stats.Own.Name = "Me";
-    client.AddPlayer("Me");
-    // Alone: nothing is recorded, also with a watcher in the room.
-    client.AddPlayer("Watcher", true);
-    EXPECT_FALSE(stats.RecordGameResult(client, true, 1, 20));
+    // Alone (or only himself among the seats): nothing is recorded.
+    EXPECT_FALSE(stats.RecordGameResult({}, true, 1, 20));
+    EXPECT_FALSE(stats.RecordGameResult({"ME", ""}, true, 1, 20));
     EXPECT_EQ(stats.Own.GamesPlayed, 0);
 
-    client.AddPlayer("bob");
-    EXPECT_TRUE(stats.RecordGameResult(client, true, 2, 30));
-    EXPECT_TRUE(stats.RecordGameResult(client, false, 0, 12));
+    EXPECT_TRUE(stats.RecordGameResult({"bob"}, true, 2, 30));
+    EXPECT_TRUE(stats.RecordGameResult({"bob"}, false, 0, 12));
     EXPECT_EQ(stats.Own, (TScrivPlayerScore{"Me", 2, 1, 2, 42, 30}));
     ASSERT_EQ(stats.Versus.size(), 1u);
     EXPECT_EQ(stats.Versus[0], (TScrivPlayerScore{"bob", 2, 1, 2, 42, 30}));
 
     // "BOB" is the same opponent; "me" in another case is the player himself.
-    client.Players.Clear();
-    client.AddPlayer("BOB");
-    client.AddPlayer("me");
-    client.AddPlayer("Carol");
-    EXPECT_TRUE(stats.RecordGameResult(client, true, 1, 40));
+    EXPECT_TRUE(stats.RecordGameResult({"BOB", "me", "Carol"}, true, 1, 40));
     ASSERT_EQ(stats.Versus.size(), 2u);
     EXPECT_EQ(stats.Versus[0], (TScrivPlayerScore{"bob", 3, 2, 3, 82, 40}));
     EXPECT_EQ(stats.Versus[1], (TScrivPlayerScore{"Carol", 1, 1, 1, 40, 40}));
@@ -111,12 +104,9 @@ TEST_F(Statistics, GapsInTheNameKeysAreSkippedAndSavedWithout)
 
 TEST_F(Statistics, EachRecordedGameIsSavedAtOnce)
 {
-    TSendRecordingClient client("Me");
-    client.AddPlayer("Me");
-    client.AddPlayer("Bob");
     TScrivStatistics stats;
     stats.Load(file, "Me");
-    ASSERT_TRUE(stats.RecordGameResult(client, true, 1, 33));
+    ASSERT_TRUE(stats.RecordGameResult({"Bob"}, true, 1, 33));
     TScrivStatistics onDisk;
     onDisk.Load(file, "Me");
     EXPECT_EQ(onDisk.Own, (TScrivPlayerScore{"Me", 1, 1, 1, 33, 33}));
@@ -132,6 +122,15 @@ TEST_F(Statistics, MissingFileAndNegativeCountGiveZeros)
     WriteAll(file, "[Me_List]\nCount=-3\nName0=Ann\n");
     stats.Load(file, "Me");
     EXPECT_TRUE(stats.Versus.empty());
+    // A huge count costs only the entries present; entries at or past Count are not read.
+    WriteAll(file, "[Me_List]\nCount=2147483647\nname7=Cy\nName0=Ann\nName00=X\nNameZ=Y\n");
+    stats.Load(file, "Me");
+    ASSERT_EQ(stats.Versus.size(), 2u);
+    EXPECT_EQ(stats.Versus[0].Name, "Ann");
+    EXPECT_EQ(stats.Versus[1].Name, "Cy");
+    WriteAll(file, "[Me_List]\nCount=1\nName0=Ann\nName1=Cy\n");
+    stats.Load(file, "Me");
+    EXPECT_EQ(stats.Versus.size(), 1u);
 }
 
 TEST_F(Statistics, EveryLoginNameReadsBackAsWritten)
