@@ -167,6 +167,8 @@ private:
     void SaveSettings();
     void LoadStatistics();
     void SaveStatistics();
+    // Says once per run, in the chat view (and on stderr), that saving failed and where.
+    void SayCannotSave();
     void ShowStatistics();
     void ShowOptions();
     void ShowAbout();
@@ -219,7 +221,8 @@ private:
     bool updatingWatchBox_ = false;
     bool shown_ = false;
     bool closed_ = false;
-    bool closing_ = false; // a close is on its way
+    bool saveFailureSaid_ = false; // "cannot be saved" is said once per run
+    bool closing_ = false;         // a close is on its way
     // Set while StartNewGame asks about bots and waits for them: no second start meanwhile,
     // and a close shuts the session down but leaves the object alive until the wait returns.
     bool startingGame_ = false;

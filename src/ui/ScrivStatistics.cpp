@@ -168,7 +168,8 @@ bool TScrivStatistics::Save(const std::string& FileName) const
     }
     for (const TScrivPlayerScore& score : Versus)
         WriteTotals(ini, own + "_VS_" + EscapeStatisticsName(score.Name), score);
-    return ini.Flush();
+    LastSaveFailed = !ini.Flush();
+    return !LastSaveFailed;
 }
 
 TScrivPlayerScore* TScrivStatistics::FindOpponent(const std::string& Name)

@@ -41,6 +41,8 @@ public:
     void Load(const std::string& FileName, const std::string& PlayerName);
     // Rewrites the file with the current figures (crash-safe); false when it could not.
     bool Save(const std::string& FileName) const;
+    // Whether the last save (also the one RecordGameResult makes) failed.
+    mutable bool LastSaveFailed = false;
     bool Save() const { return !FileName.empty() && Save(FileName); }
 
     // Records one game result against the opponents seated in that game (at least one; names

@@ -243,6 +243,48 @@ TEST(Settings, InitialPlacement)
     EXPECT_EQ(InitialPlacement(799, 600, 700, 500, 1), (TWindowPlacement{49, 12, 700, 550, 1}));
 }
 
+// A file may hold any placement; it is fitted into the available area at load.
+TEST(Settings, PlacementIsFittedIntoTheAvailableArea)
+{
+    struct Case {
+        const char* name;
+        TWindowPlacement loaded;
+        TWindowPlacement fitted;
+    } cases[] = {
+        {"inside", {100, 50, 750, 550, 200}, {100, 50, 750, 550, 200}},
+        {"huge", {0, 0, 100000, 100000, 99999}, {0, 24, 1280, 776, 776}},
+        {"far away", {-2147483647 - 1, 2147483647, 750, 550, 200}, {0, 250, 750, 550, 200}},
+        {"tiny or negative", {10, 30, -5, 0, -3}, {10, 30, 200, 150, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ClampPlacement(c.loaded, 0, 24, 1280, 776), c.fitted) << c.name;
+}
+
+// What a save killed half-way left is removed at the next start; other files stay.
+TEST(Settings, StaleTemporaryFilesOfAKilledSaveAreRemoved)
+{
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    for (const char* name : {".Scrivel.INI.a1B2c3", ".Me.INI.XyZ123", ".scrivel-probe-Ab12Cd",
+                             "Scrivel.INI", ".Scrivel.INI.toolong1", "notes.txt"})
+        WriteAll(folder + "/" + name, "x");
+    EXPECT_EQ(RemoveStaleSaveFiles(folder), 3);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{QStringLiteral(".Scrivel.INI.toolong1"), QStringLiteral("Scrivel.INI"),
+                           QStringLiteral("notes.txt")}));
+}
+
+// A save that fails says so: the statistics remember it for the window to tell the player.
+TEST_F(Statistics, FailedSaveIsReported)
+{
+    TScrivStatistics stats;
+    stats.Load("/nonexistent-folder/Me.INI", "Me");
+    EXPECT_TRUE(stats.RecordGameResult({"Bob"}, true, 1, 10));
+    EXPECT_TRUE(stats.LastSaveFailed);
+    EXPECT_TRUE(stats.Save(file));
+    EXPECT_FALSE(stats.LastSaveFailed);
+}
+
 TEST(Settings, FilesGoToTheUserFolderWhenTheProgramFolderIsReadOnly)
 {
     QTemporaryDir dir;
