@@ -78,8 +78,8 @@ TEST(DedicatedHost, playsTheAskedNumberOfGamesAndExits)
 
 TEST(DedicatedHost, refusesBadOptionsWithStatusTwo)
 {
-    const char* cases[][2] = {
-        {"--bogus", ""}, {"--port", "x"}, {"--bots", "6"}, {"--cycle-ms", "0"}, {"--games", ""}};
+    const char* cases[][2] = {{"--bogus", ""},     {"--port", "x"}, {"--bots", "6"},
+                              {"--cycle-ms", "0"}, {"--games", ""}, {"--max-per-address", "256"}};
     for (const auto& c : cases) {
         QProcess p;
         QStringList args = Args({c[0]});
