@@ -9,15 +9,23 @@
 //  - BM_ChatFlood: one player of 41 writes 10,000 compressible chats a second, relayed to
 //    the 40 others as far as the room's chat rate limit lets them through; reports the
 //    process's memory (VmHWM) and how many readers the host dropped (none should be).
-//  - BM_ConnectionBurst: 500 peers connect at once and wait for the host to speak first;
+//  - BM_ConnectionBurst: 500 peers (from many loopback addresses) connect at once and wait for the
+//  host to speak first;
 //    reports when the last of them was answered (served or closed).
-//  - BM_LoginAmidIdleConnections: every place is held by connections that announced and
-//    never log in; reports how long an honest player then takes to log in.
+//  - BM_LoginAmidIdleConnections: every place is held by connections (from many loopback
+//    addresses) that announced and never log in; reports how long an honest player then takes to
+//    log in.
+//  - BM_JoinUnderConnectionFlood: one address opens 5,000 connections a second; reports how
+//    long an honest player's joins take meanwhile (loopback, no simulated 200-ms link).
+//  - BM_StoppedReaders: 250 logged-in players stop reading while everybody chats at the room's
+//    rate; reports the process's peak memory, the system's TCP memory (growth, peak) and the
+//    readers dropped.
 // Each case runs a few seconds.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -106,6 +114,14 @@ void RaiseFileLimit()
     }
 }
 
+// The I-th of many loopback addresses (127.0.0.2 ...), each holding as many not-yet-logged-in
+// connections as the host lets one address hold; Linux routes all of 127/8 without set-up.
+QHostAddress LoopbackPeer(int i)
+{
+    const int n = i / TCustomWyreBaseServer::MaxUnsettledPerAddress;
+    return QHostAddress(static_cast<quint32>(0x7F000002u + static_cast<quint32>(n)));
+}
+
 // A player's connection speaking the room protocol: logs in, chats, reads every relay.
 struct Player {
     std::string Name;
@@ -163,6 +179,9 @@ struct LoadRoom {
         login.OnProcessServerUpdate = [this](TCustomWyreBaseServer*) {
             CycleMillis.push_back(Millis(Clock::now() - CycleStart));
         };
+        // Every player connects from 127.0.0.1; this measures load, not the share of one
+        // address.
+        Server.MaxPerAddress = 0;
         StartServer(&Server, 0);
         const int32_t port = login.ListeningPort();
         for (int i = 0; i < ClientCount; ++i) {
@@ -347,6 +366,7 @@ struct Burst {
             QObject::connect(peer, &QTcpSocket::readyRead, answer);
             QObject::connect(peer, &QTcpSocket::disconnected, answer);
             QObject::connect(peer, &QAbstractSocket::errorOccurred, answer);
+            peer->bind(LoopbackPeer(i));
             peer->connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
         }
     }
@@ -400,6 +420,7 @@ void BM_LoginAmidIdleConnections(benchmark::State& state)
         const QByteArray bytes(reinterpret_cast<const char*>(packet->Data()), packet->Size());
         for (int i = 0; i < TCustomWyreBaseServer::MaxConnections; ++i) {
             idle.push_back(std::make_unique<QTcpSocket>());
+            idle.back()->bind(LoopbackPeer(i));
             idle.back()->connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
             idle.back()->write(bytes);
         }
@@ -424,5 +445,166 @@ void BM_LoginAmidIdleConnections(benchmark::State& state)
     state.counters["login_ms"] = loginMs;
 }
 BENCHMARK(BM_LoginAmidIdleConnections)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One address (127.0.0.2) opens connections at Arg per second and never logs in, while an
+// honest player from 127.0.0.1 joins ten times, one after the other. The link is loopback: a
+// 200-ms link would add its round trips (about 1 s for the handshake) to each join.
+void BM_JoinUnderConnectionFlood(benchmark::State& state)
+{
+    RaiseFileLimit();
+    const int perSecond = static_cast<int>(state.range(0));
+    std::vector<double> joins;
+    long opened = 0;
+    double floodSeconds = 1;
+    for (auto _ : state) {
+        TWyreLoginServer server;
+        server.SetServerPort(0);
+        server.Start();
+        const int32_t port = server.ListeningPort();
+        std::deque<std::unique_ptr<QTcpSocket>> peers;
+        const auto start = Clock::now();
+        // Opens the connections due by now; called from every wait below.
+        const auto flood = [&] {
+            const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+            // At most 50 per call: on a slow machine the flooder never catches up otherwise.
+            for (int n = 0; n < 50 && static_cast<double>(opened) < perSecond * elapsed; ++n) {
+                peers.push_back(std::make_unique<QTcpSocket>());
+                peers.back()->bind(QHostAddress(QStringLiteral("127.0.0.2")));
+                peers.back()->connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
+                ++opened;
+                if (peers.size() > 2000) // the flooder's own descriptors are limited too
+                    peers.pop_front();
+            }
+        };
+        WaitUntil(
+            [&] {
+                flood();
+                return Clock::now() - start > std::chrono::milliseconds(500);
+            },
+            1000);
+        for (int i = 0; i < 10; ++i) {
+            TWyreLoginConnection player;
+            bool loggedIn = false;
+            player.SetHostName("127.0.0.1");
+            player.SetHostPort(port);
+            player.OnLoginPrompt = [](TCustomWyreBaseConnection*, std::string& handle, std::string&,
+                                      bool&) { handle = "Honest"; };
+            player.OnLoginComplete = [&](TCustomWyreBaseConnection*) { loggedIn = true; };
+            const auto joinStart = Clock::now();
+            player.Open();
+            joins.push_back(WaitUntil(
+                                [&] {
+                                    flood();
+                                    return loggedIn;
+                                },
+                                10000)
+                                ? Millis(Clock::now() - joinStart)
+                                : 10000.0);
+            player.Close();
+        }
+        floodSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        peers.clear();
+        server.Stop();
+        server.WaitForStop(2000);
+    }
+    state.counters["join_p50_ms"] = Percentile(joins, 0.5);
+    state.counters["join_max_ms"] = Percentile(joins, 1.0);
+    state.counters["flood_opened"] = static_cast<double>(opened);
+    state.counters["flood_per_s"] = static_cast<double>(opened) / floodSeconds;
+}
+BENCHMARK(BM_JoinUnderConnectionFlood)
+    ->Arg(5000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// TCP memory of the whole system, from /proc/net/sockstat ("TCP: ... mem N", in pages).
+double KernelTcpMiB()
+{
+    FILE* file = std::fopen("/proc/net/sockstat", "r");
+    if (!file)
+        return 0;
+    char line[256];
+    double pages = 0;
+    while (std::fgets(line, sizeof line, file))
+        if (std::strncmp(line, "TCP:", 4) == 0)
+            if (const char* mem = std::strstr(line, " mem "))
+                pages = std::atof(mem + 5);
+    std::fclose(file);
+    return pages * 4096.0 / (1024.0 * 1024.0);
+}
+
+// 250 players log in and then stop reading (their sockets take no more than 4 KiB), while one
+// honest player chats as fast as the room lets him and the host relays it to everybody. Reports
+// the process's peak memory (clients included), the growth of the system's TCP memory, and how
+// many stopped readers the host dropped within the run.
+void BM_StoppedReaders(benchmark::State& state)
+{
+    RaiseFileLimit();
+    const int readers = static_cast<int>(state.range(0));
+    double kernelGrowth = 0;
+    double kernelPeak = 0;
+    double seconds = 0;
+    int dropped = 0;
+    for (auto _ : state) {
+        ProductName = "Scrivel";
+        THalvo7ServerObject room{"Scrivel", GameId, GameVersion, 6, 1};
+        room.MaxPerAddress = 0;
+        StartServer(&room, 0);
+        TWyreLoginServer& login = *ServerForm()->GameServer;
+        const int32_t port = login.ListeningPort();
+        const double kernelBefore = KernelTcpMiB();
+        std::vector<std::unique_ptr<QTcpSocket>> stopped;
+        for (int i = 0; i < readers; ++i) {
+            TWyrePacketFactory f;
+            WriteAnnounce(f, static_cast<uint32_t>(GameId), GameVersion);
+            WriteLogin(f, "S" + std::to_string(i), "");
+            std::unique_ptr<TWyrePacket> packet = f.TakePacket();
+            stopped.push_back(std::make_unique<QTcpSocket>());
+            stopped.back()->setReadBufferSize(4096);
+            stopped.back()->bind(QHostAddress(static_cast<quint32>(0x7F000002u + i / 8)));
+            stopped.back()->connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
+            stopped.back()->write(reinterpret_cast<const char*>(packet->Data()), packet->Size());
+        }
+        WaitUntil([&] { return room.Players.Count() == readers; }, 30000);
+        Player talker("Talker", port);
+        talker.Connection.Open();
+        WaitUntil([&] { return talker.LoggedIn; }, 10000);
+        uint32_t seed = 3;
+        const auto start = Clock::now();
+        // Everybody chats at the room's rate (one line per 500 ms each), the stopped readers
+        // too: they still write, they only stopped reading.
+        long rounds = 0;
+        double peakKernel = 0;
+        while (Clock::now() - start < std::chrono::seconds(30) && room.Players.Count() > 1) {
+            if (Clock::now() - start >= rounds * std::chrono::milliseconds(500)) {
+                ++rounds;
+                talker.Chat(Noise(300, seed));
+                for (auto& socket : stopped) {
+                    TWyrePacketFactory f;
+                    WriteChat(f, Noise(300, seed), 0x000000FF, 0x00FF0000);
+                    std::unique_ptr<TWyrePacket> packet = f.TakePacket();
+                    socket->write(reinterpret_cast<const char*>(packet->Data()), packet->Size());
+                }
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            peakKernel = std::max(peakKernel, KernelTcpMiB() - kernelBefore);
+        }
+        kernelPeak = peakKernel;
+        seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        kernelGrowth = KernelTcpMiB() - kernelBefore;
+        dropped = readers - (room.Players.Count() - 1);
+        talker.Connection.Close();
+        stopped.clear();
+        StopServer();
+        ServerForm()->Close();
+    }
+    state.counters["hwm_MiB"] = StatusKiB("VmHWM") / 1024.0;
+    state.counters["kernel_tcp_growth_MiB"] = kernelGrowth;
+    state.counters["kernel_tcp_peak_MiB"] = kernelPeak;
+    state.counters["seconds_until_all_dropped"] = seconds;
+    state.counters["readers_dropped"] = dropped;
+}
+BENCHMARK(BM_StoppedReaders)->Arg(250)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -49,6 +49,9 @@ std::string DedicatedHostUsage()
            "  --cycle-ms N  server processing-cycle interval in ms (default 100)\n"
            "  --games N     play N games once the bots have joined, then exit\n"
            "  --seed N      seed the random generator (default: from the clock)\n"
+           "  --max-per-address N\n"
+           "                players logged in from one address (default 16, 0 = no bound;\n"
+           "                bots not counted)\n"
            "  --no-console  read no commands from stdin (for running as a service)\n"
            "  --rejoin-seconds N  keep a dropped player's seat N s (0-3600, default 60)\n"
            "  --bot-takes-seat    a bot plays a seat given up during a game\n"
@@ -103,9 +106,10 @@ std::string ParseDedicatedHostArguments(const std::vector<std::string>& Argument
             long long low, high;
         };
         static const TNumeric numerics[] = {
-            {"--port", 0, 65535},        {"--bots", 0, 5},
-            {"--cycle-ms", 1, 60000},    {"--games", 1, 1000000},
-            {"--seed", 0, 4294967295LL}, {"--rejoin-seconds", 0, 3600}};
+            {"--port", 0, 65535},         {"--bots", 0, 5},
+            {"--cycle-ms", 1, 60000},     {"--games", 1, 1000000},
+            {"--seed", 0, 4294967295LL},  {"--rejoin-seconds", 0, 3600},
+            {"--max-per-address", 0, 255}};
         const TNumeric* option = nullptr;
         for (const TNumeric& n : numerics)
             if (a == n.name)
@@ -130,6 +134,8 @@ std::string ParseDedicatedHostArguments(const std::vector<std::string>& Argument
             Options.Games = static_cast<int>(value);
         else if (a == "--rejoin-seconds")
             Options.RejoinSeconds = static_cast<int>(value);
+        else if (a == "--max-per-address")
+            Options.MaxPerAddress = static_cast<int32_t>(value);
         else {
             Options.HasSeed = true;
             Options.Seed = static_cast<uint32_t>(value);
@@ -159,6 +165,7 @@ bool TDedicatedHost::Start()
     host.CycleMs = options_.CycleMs;
     host.Address = "127.0.0.1";
     host.LocalPlayer = false;
+    host.MaxPerAddress = options_.MaxPerAddress;
     if (!session_.Start(host)) {
         std::fprintf(stderr, "scrivel-server: cannot listen on port %d\n", options_.Port);
         return false;

@@ -38,7 +38,9 @@ struct TDedicatedHostOptions {
     int RejoinSeconds = 60;    // a dropped player's seat is kept this long; 0 = given up at once
     bool BotTakesSeat = false; // a bot plays a given-up seat to the end of the game
     bool HideGridsFromWatchers = false; // watchers see grids only once the game is over
-    bool Version = false;               // --version: print the version and exit
+    // Players logged in from one address, bots not counted; 0 = no bound.
+    int32_t MaxPerAddress = THalvo7BaseServerObject::DefaultMaxPerAddress;
+    bool Version = false; // --version: print the version and exit
 };
 
 // Parses the arguments (without the program's path). Returns "" and fills Options, or the

@@ -10,6 +10,7 @@
 #include "game/ScrivView.h"
 #include "game/WordIndex.h"
 #include "game/WordLists.h"
+#include "room/Halvo7ServerCommands.h"
 #include "util/Random.h"
 
 TScrivClientObject::TScrivClientObject(std::string PlayerName, IScrivView* View)
@@ -214,7 +215,8 @@ void TScrivClientObject::GameDataReceived(const std::string& Text)
     TTokenReader reader(Text);
     for (std::string word = reader.NextToken(); !word.empty(); word = reader.NextToken()) {
         if (word == GameText::HV7LOG) {
-            const std::string line = reader.NextToken();
+            // Cut as the room cuts chat before it is stored: a host may send anything.
+            const std::string line = CutChatText(reader.NextToken());
             if (HasUserInterface())
                 view_->AddLogLine(line, clWindowText);
             continue;
@@ -282,8 +284,11 @@ void TScrivClientObject::GameDataReceived(const std::string& Text)
             const int32_t won = reader.ReadInteger();
             const int32_t count = reader.ReadInteger();
             const int32_t score = reader.ReadInteger();
-            if (HasUserInterface())
+            // Only for a game this client saw start while seated, and only once: a host
+            // could otherwise write any result into the player's statistics.
+            if (HasUserInterface() && resultDue_)
                 view_->RecordGameResult(won != 0, count, score);
+            resultDue_ = false;
         } else if (word == GameText::QLPG) {
             ClientDisplayState = stLooking;
             if (HasUserInterface()) {
@@ -338,6 +343,12 @@ void TScrivClientObject::GameStarted()
     Watched = TWatchedGame{};
     moveDue_ = false;
     choiceSent_ = false;
+    gameOpponents_.clear();
+    resultDue_ = Me && !Me->IsWatching();
+    if (resultDue_)
+        for (const THalvo7ClientPlayer* player : Players)
+            if (player != Me && !player->IsWatching() && gameOpponents_.size() < MaxOpponents)
+                gameOpponents_.push_back(player->Name);
     if (HasUserInterface()) {
         view_->ClearLetterGrid();
         view_->UpdateGameView();

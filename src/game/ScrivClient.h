@@ -131,6 +131,12 @@ public:
     void GameOver() override;
     void TakeTurn() override;
 
+    // The opponents seated in the game this client saw start while it was seated itself (at
+    // most five, the other seats), in roster order; empty for any other game. Only such a game
+    // hands its result to the view, once.
+    const std::vector<std::string>& GameOpponents() const { return gameOpponents_; }
+    static constexpr size_t MaxOpponents = 5;
+
     // --- a bot's moves ---
     void BotChooseForbidden();
     void BotChooseLetter();
@@ -155,4 +161,6 @@ private:
     bool moveDue_ = false;
     // Set when SubmitChoice sent the answer to the current prompt.
     bool choiceSent_ = false;
+    std::vector<std::string> gameOpponents_;
+    bool resultDue_ = false; // a seated game started and its result has not come yet
 };

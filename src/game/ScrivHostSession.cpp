@@ -53,6 +53,8 @@ bool TScrivHostSession::Start(const TScrivHostOptions& Options)
         ProductName = "Scrivel";
     LoadWordLists();
     server_ = std::make_unique<TScrivServerObject>(view_);
+    server_->MaxPerAddress = Options.MaxPerAddress;
+    server_->CapExemptNames.assign(std::begin(BotNames), std::end(BotNames));
     auto& transport = *ServerForm()->GameServer;
     transport.SetServerUpdateInterval(Options.CycleMs);
     // The deadlines to announce and to log in are counted in cycles; with fast cycles they

@@ -15,7 +15,7 @@
 
 #include "game/BotLevel.h"
 #include "game/ScrivSession.h"
-
+#include "room/Halvo7BaseServer.h"
 #include "room/Halvo7Util.h"
 
 class IScrivView;
@@ -29,6 +29,8 @@ struct TScrivHostOptions {
     bool LocalPlayer = true;      // create and join a client for the local player
     std::string LocalPlayerName;  // "" = the start-up value LocalPlayerName
     int BotJoinTimeoutMs = 10000; // StartNewGame's wait for the offered bots to join
+    // Roster players one address may hold, bots and the local player not counted (0 = no bound).
+    int32_t MaxPerAddress = THalvo7BaseServerObject::DefaultMaxPerAddress;
 };
 
 class TScrivHostSession : public IScrivSession {

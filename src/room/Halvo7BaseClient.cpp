@@ -6,6 +6,8 @@
 
 #include "room/Halvo7ClientForm.h"
 #include "room/Halvo7GameClient.h"
+#include "room/Halvo7ServerCommands.h"
+#include "room/Halvo7Util.h"
 #include "transport/WyrePacket.h"
 #include "util/TextUtil.h"
 
@@ -144,8 +146,10 @@ THalvo7ClientPlayer* THalvo7BaseClientObject::FindPlayerByName(const std::string
 
 void THalvo7BaseClientObject::ReceiveChat(TWyrePacket* Packet)
 {
+    // Cut as the host cuts: a host may send anything.
     const THalvo7ChatRelay chat = ReadChatRelay(*Packet);
-    ChatReceived(chat.Sender, chat.Text, chat.ChatColour, chat.ActionColour);
+    ChatReceived(ShownName(chat.Sender), CutChatText(chat.Text), chat.ChatColour,
+                 chat.ActionColour);
 }
 
 void THalvo7BaseClientObject::ReceivePlayerList(TWyrePacket* Packet)
@@ -155,6 +159,7 @@ void THalvo7BaseClientObject::ReceivePlayerList(TWyrePacket* Packet)
     try {
         for (int i = 0; i < count; ++i) {
             auto* player = new THalvo7ClientPlayer(THalvo7ClientPlayer::Read(*Packet));
+            player->Name = ShownName(player->Name);
             Players.Add(player);
             if (!Me && player->Name == PlayerName)
                 Me = player;
@@ -170,8 +175,11 @@ void THalvo7BaseClientObject::ReceivePlayerUpdate(TWyrePacket* Packet)
     const uint8_t kind = ReadPlayerUpdateKind(*Packet);
     try {
         auto record = std::make_unique<THalvo7ClientPlayer>(THalvo7ClientPlayer::Read(*Packet));
+        record->Name = ShownName(record->Name);
         const std::string name = record->Name;
         if (kind == puAdded) {
+            if (Players.Count() >= MaxListCount)
+                return; // the host's own roster bound: a longer roster is not believed
             THalvo7ClientPlayer* player = record.release();
             Players.Add(player);
             if (!Me && player->Name == PlayerName)

@@ -317,6 +317,25 @@ void THalvo7BaseServerObject::LogToAll(const std::string& Text)
     SendToAll(LogLine(Text));
 }
 
+bool THalvo7BaseServerObject::AddressFull(const TWyreServerConnection* Connection,
+                                          const std::string& Handle) const
+{
+    const auto exempt = [this](const std::string& name) {
+        if (!HostName.empty() && name == HostName)
+            return true;
+        return std::find(CapExemptNames.begin(), CapExemptNames.end(), name) !=
+               CapExemptNames.end();
+    };
+    if (MaxPerAddress <= 0 || !Connection || Connection->RemoteAddress.empty() || exempt(Handle))
+        return false;
+    int held = 0;
+    for (const THalvo7ServerPlayer* player : Players)
+        if (player->Connection && player->Connection->RemoteAddress == Connection->RemoteAddress &&
+            !exempt(player->Name()))
+            ++held;
+    return held >= MaxPerAddress;
+}
+
 bool THalvo7BaseServerObject::TakeChatAllowance(THalvo7ServerPlayer* Player)
 {
     const int64_t now = Clock ? Clock() : 0;
@@ -344,8 +363,10 @@ void THalvo7BaseServerObject::HandleChat(TWyreServerConnection* Connection, TWyr
     sender->ChatThrottled = false;
     const std::string text = CutChatText(chat.Text);
     const std::string name = sender->Name();
+    // Chat waits behind game traffic in each recipient's queue.
     for (THalvo7ServerPlayer* player : Players)
-        WriteChatRelay(player->Factory(), name, text, chat.ChatColour, chat.ActionColour);
+        WriteChatRelay(*player->Connection->ChatFactory, name, text, chat.ChatColour,
+                       chat.ActionColour);
 }
 
 void THalvo7BaseServerObject::HandleFlagsRequest(TWyreServerConnection* Connection,
@@ -355,11 +376,26 @@ void THalvo7BaseServerObject::HandleFlagsRequest(TWyreServerConnection* Connecti
     THalvo7ServerPlayer* player = FindPlayer(Connection);
     if (!player || player->OrderedToLeave)
         return;
+    const uint32_t cycle = Connection->CycleCount;
+    if (player->FlagsRequestCycle != cycle) {
+        player->FlagsRequestCycle = cycle;
+        player->FlagsRequestsInCycle = 0;
+    }
+    if (++player->FlagsRequestsInCycle > FlagsRequestsPerCycle)
+        return;
+    const int32_t before = player->Flags;
     if (request.Mask & pfJustWatching) {
         if (request.Value & pfJustWatching)
             player->Flags |= pfJustWatching;
         else if (!IsFull() && GameState != TGameState::gsPlaying && !player->ForcedToWatch)
             player->Flags &= ~pfJustWatching;
+    }
+    if (player->Flags == before) {
+        // Nothing changed: nobody else hears of it and the game is not asked; only the
+        // requester is answered (once within the budget), so his own view stays right.
+        if (request.Mask & pfJustWatching)
+            WritePlayerFlags(player->Factory(), request.Mask, player->Flags);
+        return;
     }
     PlayerFlagsChanged(Connection);
     // The hooks above may have removed the player; look again before answering.

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "room/Halvo7GameServerPlayer.h"
 #include "room/Halvo7ServerCommands.h"
@@ -51,8 +52,20 @@ public:
     // of dropped lines, so one player flooding chat slows only himself.
     static constexpr int ChatBurst = 8;
     static constexpr int64_t ChatIntervalMs = 500;
+    // Flags requests a player's connection may have handled per processing cycle; further
+    // ones in that cycle are ignored.
+    static constexpr int FlagsRequestsPerCycle = 4;
     // The clock of the rate limit, in ms; a steady clock unless a test sets another.
     std::function<int64_t()> Clock;
+
+    // Roster players one address may hold (0 = no bound), so one address cannot fill the
+    // room. The host player (HostName) and the names in CapExemptNames (the host's own bots)
+    // neither count nor are refused for it; a connection without an address is not counted.
+    static constexpr int32_t DefaultMaxPerAddress = 16;
+    int32_t MaxPerAddress = DefaultMaxPerAddress;
+    std::vector<std::string> CapExemptNames;
+    // True when a login under Handle from Connection's address would pass MaxPerAddress.
+    bool AddressFull(const TWyreServerConnection* Connection, const std::string& Handle) const;
 
     // Virtual operations, in slot order.
     virtual void VerifyLogin(TWyreServerConnection* Connection, bool& Refuse, std::string& Msg);

@@ -145,8 +145,8 @@ void TClientForm::GameConnectionPacketError(TCustomWyreBaseConnection*, TWyrePac
 void TClientForm::GameConnectionServerMessage(TCustomWyreBaseConnection*,
                                               const std::string& ServerMessage)
 {
-    if (ClientObject)
-        ClientObject->ShowServerMessage(ServerMessage, clWindowText);
+    if (ClientObject) // cut as the room cuts chat: a host may send anything
+        ClientObject->ShowServerMessage(CutChatText(ServerMessage), clWindowText);
 }
 
 void TClientForm::GameConnectionDisconnect(TCustomWyreBaseConnection*)

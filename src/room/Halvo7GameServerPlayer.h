@@ -34,6 +34,9 @@ public:
     bool ForcedToWatch = false;
     // Ordered to leave: his connection closes with the next cycle; nothing he sends counts.
     bool OrderedToLeave = false;
+    // Flags requests handled in the connection's cycle FlagsRequestCycle (the budget).
+    uint32_t FlagsRequestCycle = 0;
+    int FlagsRequestsInCycle = 0;
 
     // The player's name: its connection's login handle.
     const std::string& Name() const;

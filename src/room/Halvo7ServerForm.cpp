@@ -151,6 +151,10 @@ void TServerForm::GameServerLoginVerify(TCustomWyreBaseServer*, TWyreServerConne
     }
     if (!refuse)
         ServerObject->VerifyLogin(Connection, refuse, text);
+    if (!refuse && ServerObject->AddressFull(Connection, Handle)) {
+        refuse = true;
+        text = "Login refused: too many players from your address.";
+    }
     if (!refuse && ServerObject->Players.Count() >= MaxListCount) {
         refuse = true;
         text = "Login refused: the game is full.";

@@ -17,6 +17,24 @@ const std::string& ConnectionHandle(TWyreServerConnection* Connection)
     return login ? login->Handle : none;
 }
 
+namespace {
+
+bool IsNameControl(unsigned char byte)
+{
+    return byte < 0x20 || (byte >= 0x7F && byte <= 0x9F);
+}
+
+} // namespace
+
+std::string ShownName(std::string_view Name)
+{
+    std::string shown(Name.substr(0, MaxNameLength));
+    for (char& c : shown)
+        if (IsNameControl(static_cast<unsigned char>(c)))
+            c = '?';
+    return shown;
+}
+
 std::string InvalidNameReason(std::string_view Handle)
 {
     if (Handle.empty())
@@ -24,8 +42,7 @@ std::string InvalidNameReason(std::string_view Handle)
     if (Handle.size() > MaxNameLength)
         return "the name is longer than " + std::to_string(MaxNameLength) + " characters.";
     for (const char c : Handle) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || (byte >= 0x7F && byte <= 0x9F))
+        if (IsNameControl(static_cast<unsigned char>(c)))
             return "the name holds a control character.";
     }
     return std::string();

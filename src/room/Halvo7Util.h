@@ -25,6 +25,9 @@ constexpr size_t MaxNameLength = 32;
 // carries names inside texts whose tokens are separated by the byte 0x01, and must not be longer
 // than MaxNameLength, because every roster record, chat line and result record carries it.
 std::string InvalidNameReason(std::string_view Handle);
+// A name received from a host, as the window may store and draw it: cut to MaxNameLength, each
+// control character (as above) shown as '?'. A valid name comes back unchanged.
+std::string ShownName(std::string_view Name);
 inline bool IsValidPlayerName(std::string_view Handle)
 {
     return InvalidNameReason(Handle).empty();

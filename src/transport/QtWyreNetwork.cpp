@@ -33,6 +33,9 @@ public:
         socket_->setParent(this);
         socket_->setReadBufferSize(QtWyreNetwork::ReadBufferBound);
         connected_ = socket_->state() == QAbstractSocket::ConnectedState;
+        if (socket)
+            socket_->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption,
+                                     QtWyreNetwork::KernelSendBufferBytes);
         QObject::connect(socket_, &QTcpSocket::connected, this, [this] {
             connected_ = true;
             Raise(OnConnected, this);

@@ -6,7 +6,10 @@
 //
 // Mapping choices:
 //  - Send treats a socket whose own write buffer holds more than SendBufferBound bytes as
-//    "cannot take data now" (-1); otherwise QTcpSocket takes the whole buffer.
+//    "cannot take data now" (-1); otherwise QTcpSocket takes the whole buffer. An accepted
+//    socket's system send buffer is fixed at KernelSendBufferBytes, so what a peer that stops
+//    reading can hold in the host beyond the transport's own queue is bounded too, and the
+//    queue's bound is reached (and the peer dropped) instead of the system buffering more.
 //  - The peer closing (RemoteHostClosedError) is a disconnect, not an error.
 //  - OnReadable is raised again from the event loop while bytes remain unread, since the
 //    transport reads at most 1024 bytes per notification. Each socket's own read buffer is
@@ -24,6 +27,9 @@
 class QtWyreNetwork : public IWyreNetwork {
 public:
     static constexpr int64_t SendBufferBound = 64 * 1024;
+    // The system's send buffer of an accepted socket (SO_SNDBUF; Linux doubles it for its own
+    // bookkeeping): left alone, it grows to megabytes for a peer that stopped reading.
+    static constexpr int KernelSendBufferBytes = 64 * 1024;
     static constexpr int64_t ReadBufferBound = 64 * 1024;
     static constexpr int CloseFlushTimeoutMs = 10000;
     static constexpr int ListenBacklog = 1024;

@@ -139,6 +139,8 @@ void TCustomWyreBaseConnection::SendPacket()
     while (std::unique_ptr<TWyrePacket> packet = factory_->TakePacket())
         if (sender_ && !sender_->Stopped())
             sender_->SendQueue.Push(std::move(packet));
+    if (sender_ && sender_->SendQueue.HeldBytes() > MaxQueuedBytes)
+        Close(); // a host that does not read
 }
 
 // ---------------------------------------------------------------------------------------------

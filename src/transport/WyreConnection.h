@@ -68,8 +68,11 @@ public:
     virtual void Close();
     // Runs the event loop while Active and fewer than timeoutMs ms passed, then Close().
     void WaitForClose(uint32_t timeoutMs);
-    // Queues the packet under construction (if any) for the next 50-ms flush.
+    // Queues the packet under construction (if any) for the next 50-ms flush. A host that
+    // stops reading cannot grow the queue without bound: above MaxQueuedBytes held, the
+    // connection is closed (as by Close).
     void SendPacket();
+    static constexpr int64_t MaxQueuedBytes = 1024 * 1024;
 
     // Packets queued for the next flush (0 while not connected).
     int QueuedPacketCount() const;

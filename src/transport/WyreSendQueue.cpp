@@ -1,40 +1,54 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transport/WyreSendQueue.h"
 
-void TWyreSendQueue::Push(std::unique_ptr<TWyrePacket> packet)
+void TWyreSendQueue::Push(std::unique_ptr<TWyrePacket> packet, bool mayWait)
 {
     if (!packet)
         return;
     packet->Data(); // finalized: its size and buffer no longer change
     heldBytes_ += packet->HeldBytes();
     unsentBytes_ += packet->Size();
-    packets_.push_back(std::move(packet));
+    (mayWait ? waiting_ : urgent_).push_back(std::move(packet));
+}
+
+std::deque<std::unique_ptr<TWyrePacket>>& TWyreSendQueue::FrontLane()
+{
+    if (offset_ > 0)
+        return frontWaiting_ ? waiting_ : urgent_;
+    return urgent_.empty() ? waiting_ : urgent_;
 }
 
 int32_t TWyreSendQueue::SendFront(IWyreSocket& socket)
 {
-    if (packets_.empty())
+    if (Empty())
         return -1;
-    TWyrePacket* packet = packets_.front().get();
+    std::deque<std::unique_ptr<TWyrePacket>>& lane = FrontLane();
+    const bool waiting = &lane == &waiting_;
+    TWyrePacket* packet = lane.front().get();
     const int32_t size = packet->Size();
     const int32_t sent = socket.Send(packet->Data() + offset_, size - offset_);
     // The socket may have re-entered the owner, which may have cleared the queue.
-    if (sent < 0 || packets_.empty() || packets_.front().get() != packet)
+    if (sent < 0 || lane.empty() || lane.front().get() != packet)
         return -1;
     offset_ += sent;
     unsentBytes_ -= sent;
-    if (offset_ < size)
+    if (offset_ < size) {
+        frontWaiting_ = offset_ > 0 && waiting;
         return 0;
+    }
     offset_ = 0;
+    frontWaiting_ = false;
     heldBytes_ -= packet->HeldBytes();
-    packets_.pop_front();
+    lane.pop_front();
     return size;
 }
 
 void TWyreSendQueue::Clear()
 {
-    packets_.clear();
+    urgent_.clear();
+    waiting_.clear();
     offset_ = 0;
+    frontWaiting_ = false;
     heldBytes_ = 0;
     unsentBytes_ = 0;
 }

@@ -15,6 +15,7 @@ static_assert(QtWyreNetwork::ListenBacklog >= TCustomWyreBaseServer::MaxConnecti
 
 TWyreServerConnection::TWyreServerConnection(IWyreSocket* socket)
     : Socket(socket), Factory(std::make_unique<TWyrePacketFactory>()),
+      ChatFactory(std::make_unique<TWyrePacketFactory>()),
       socketId_(reinterpret_cast<uintptr_t>(socket))
 {
     if (socket && socket->Connected())
@@ -25,7 +26,7 @@ TWyreServerConnection::~TWyreServerConnection() = default;
 
 int64_t TWyreServerConnection::QueuedBytes() const
 {
-    return SendQueue.HeldBytes() + Factory->HeldBytes();
+    return SendQueue.HeldBytes() + Factory->HeldBytes() + ChatFactory->HeldBytes();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -347,7 +348,8 @@ void TCustomWyreBaseServer::ProcessConnections()
     for (int i = 0; i < active_.Count() && generation == generation_; ++i) {
         TWyreServerConnection* connection = active_.Items(i);
         if (connection->State == scDropping || connection->State == scClosing ||
-            !connection->Factory->HasPendingPacket())
+            (!connection->Factory->HasPendingPacket() &&
+             !connection->ChatFactory->HasPendingPacket()))
             continue;
         Guarded([&] {
             Flush(connection, allowance, false);
@@ -376,6 +378,8 @@ void TCustomWyreBaseServer::Flush(TWyreServerConnection* connection, int32_t lim
 {
     while (std::unique_ptr<TWyrePacket> packet = connection->Factory->TakePacket())
         connection->SendQueue.Push(std::move(packet));
+    while (std::unique_ptr<TWyrePacket> packet = connection->ChatFactory->TakePacket())
+        connection->SendQueue.Push(std::move(packet), true);
     SendQueued(connection, limit, payOff);
     if (connection->QueuedBytes() > MaxQueuedBytes && limit > 0) {
         // The allowance is the host's own pacing: a peer that reads what it is given is never

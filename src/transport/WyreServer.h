@@ -40,6 +40,9 @@ public:
     int32_t ClientVersion = 0;
     TWyreSendQueue SendQueue;
     std::unique_ptr<TWyrePacketFactory> Factory; // never null
+    // Where output that may wait is written (chat): sent only when nothing from Factory is
+    // queued, so a move never waits behind chat. Never null; its receiving side is unused.
+    std::unique_ptr<TWyrePacketFactory> ChatFactory;
     int32_t BytesSent = 0;
     int32_t BandwidthDebt = 0;
     uint32_t CycleCount = 0;
@@ -47,7 +50,7 @@ public:
     uint32_t PingAnsweredCycle = 0;
 
     // Memory held for output not yet taken by the socket: SendQueue and the packets the
-    // factory has not handed over yet.
+    // factories have not handed over yet.
     int64_t QueuedBytes() const;
 
 private:
@@ -81,6 +84,7 @@ class TCustomWyreBaseServer {
 public:
     // Hardening bounds (far above legitimate traffic; see docs/PROTOCOL.md, "Limits").
     static constexpr int MaxConnections = 512;             // accepted + pending; more are closed
+    static constexpr int MaxUnsettledPerAddress = 8;       // not yet settled, from one address
     static constexpr int64_t MaxQueuedBytes = 1024 * 1024; // queued output per connection
     static constexpr int32_t ReadChunkBytes = 1024;        // bytes read per readable notification
 
@@ -203,9 +207,17 @@ private:
     // connection still above the bound then does not read and is dropped.
     void Flush(TWyreServerConnection* Connection, int32_t Limit, bool PayOff);
     void SendQueued(TWyreServerConnection* Connection, int32_t Limit, bool PayOff);
-    // Makes a place for one more connection: drops the oldest unsettled one; false when every
-    // place is held by a settled connection.
-    bool MakeRoom();
+    // Makes a place for one more connection from Address: drops that address's oldest
+    // unsettled connection when it holds MaxUnsettledPerAddress of them, and on a full host
+    // the oldest unsettled one of the address holding the most; false when every place is
+    // held by a settled connection.
+    bool MakeRoom(const std::string& Address);
+    bool Unsettled(const TWyreServerConnection* Connection) const;
+    // The oldest unsettled connection (of Address, when given): one in play first, else one
+    // not yet processed; null when there is none.
+    TWyreServerConnection* OldestUnsettled(const std::string* Address) const;
+    int UnsettledCount(const std::string& Address) const;
+    void Evict(TWyreServerConnection* Connection);
     void CycleTimerFired();
     TWyreServerConnection* FindConnection(IWyreSocket* Socket) const;
     void SocketAccepted(IWyreSocket* Socket);

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transport/WyreServer.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 // Admission (the connection cap, who gives way, deadlines) and the socket notifications.
 
 bool TCustomWyreBaseServer::IsSettled(const TWyreServerConnection* connection) const
@@ -14,32 +17,94 @@ bool TCustomWyreBaseServer::DeadlinePassed(const TWyreServerConnection* connecti
            connection->CycleCount > static_cast<uint32_t>(announceDeadline_);
 }
 
-bool TCustomWyreBaseServer::MakeRoom()
+bool TCustomWyreBaseServer::Unsettled(const TWyreServerConnection* connection) const
 {
+    return connection->State != scDropping && !connection->retired_ && !IsSettled(connection);
+}
+
+TWyreServerConnection* TCustomWyreBaseServer::OldestUnsettled(const std::string* address) const
+{
+    // Those in play give way before those not yet processed: evicting these is silent.
+    TWyreServerConnection* oldest = nullptr;
+    for (TWyreServerConnection* connection : active_)
+        if (Unsettled(connection) && (!address || connection->RemoteAddress == *address) &&
+            (!oldest || connection->acceptOrder_ < oldest->acceptOrder_))
+            oldest = connection;
+    if (oldest)
+        return oldest;
+    for (TWyreServerConnection* connection : pending_)
+        if ((!address || connection->RemoteAddress == *address) &&
+            (!oldest || connection->acceptOrder_ < oldest->acceptOrder_))
+            oldest = connection;
+    return oldest;
+}
+
+int TCustomWyreBaseServer::UnsettledCount(const std::string& address) const
+{
+    int count = 0;
+    for (const TWyreServerConnection* connection : active_)
+        if (Unsettled(connection) && connection->RemoteAddress == address)
+            ++count;
+    for (const TWyreServerConnection* connection : pending_)
+        if (connection->RemoteAddress == address)
+            ++count;
+    return count;
+}
+
+void TCustomWyreBaseServer::Evict(TWyreServerConnection* connection)
+{
+    ++evictedCount_;
+    const int index = pending_.IndexOfPointer(connection);
+    if (index >= 0) {
+        // Not yet processed: it goes at once and without events, as a re-applied host
+        // releases it.
+        pending_.ExtractAt(index);
+        Retire(connection);
+        return;
+    }
+    connection->State = scDropping;
+    QueueDrop(connection);
+}
+
+bool TCustomWyreBaseServer::MakeRoom(const std::string& address)
+{
+    // One address holds at most MaxUnsettledPerAddress connections that have not settled: its
+    // own oldest one gives way, so a flood from one address only ever displaces itself.
+    if (!address.empty() && UnsettledCount(address) >= MaxUnsettledPerAddress) {
+        if (TWyreServerConnection* oldest = OldestUnsettled(&address))
+            Evict(oldest);
+    }
     // Connections leaving at the end of this cycle no longer hold a place.
     if (active_.Count() - drop_.Count() + pending_.Count() < MaxConnections)
         return true;
+    // A full host: the address holding the most unsettled connections gives way (its oldest
+    // one; among addresses holding as many, the oldest connection of them all), so many
+    // addresses together cannot starve one that holds few.
+    std::unordered_map<std::string, int> counts;
+    int most = 0;
+    const auto count = [&](const TWyreServerConnection* connection) {
+        most = std::max(most, ++counts[connection->RemoteAddress]);
+    };
+    for (const TWyreServerConnection* connection : active_)
+        if (Unsettled(connection))
+            count(connection);
+    for (const TWyreServerConnection* connection : pending_)
+        count(connection);
+    const auto busiest = [&](const TWyreServerConnection* connection) {
+        return counts[connection->RemoteAddress] == most;
+    };
     TWyreServerConnection* oldest = nullptr;
     for (TWyreServerConnection* connection : active_)
-        if (connection->State != scDropping && !connection->retired_ && !IsSettled(connection) &&
+        if (Unsettled(connection) && busiest(connection) &&
             (!oldest || connection->acceptOrder_ < oldest->acceptOrder_))
             oldest = connection;
-    if (!oldest) {
-        // Those not yet processed have not settled either; the oldest of them goes, at once
-        // and without events, as a re-applied host releases them.
+    if (!oldest)
         for (TWyreServerConnection* connection : pending_)
-            if (!oldest || connection->acceptOrder_ < oldest->acceptOrder_)
+            if (busiest(connection) && (!oldest || connection->acceptOrder_ < oldest->acceptOrder_))
                 oldest = connection;
-        if (!oldest)
-            return false;
-        pending_.ExtractAt(pending_.IndexOfPointer(oldest));
-        ++evictedCount_;
-        Retire(oldest);
-        return true;
-    }
-    oldest->State = scDropping;
-    QueueDrop(oldest);
-    ++evictedCount_;
+    if (!oldest)
+        return false;
+    Evict(oldest);
     return true;
 }
 
@@ -66,7 +131,7 @@ TWyreServerConnection* TCustomWyreBaseServer::FindConnection(IWyreSocket* socket
 
 void TCustomWyreBaseServer::SocketAccepted(IWyreSocket* socket)
 {
-    if (!serverActive_ || !MakeRoom()) {
+    if (!serverActive_ || !MakeRoom(socket->Connected() ? socket->PeerAddress() : std::string())) {
         if (serverActive_)
             ++refusedCount_;
         socket->Release();

@@ -160,6 +160,8 @@ private:
     void SaveSettings();
     void LoadStatistics();
     void SaveStatistics();
+    // Says once per run, in the chat view (and on stderr), that saving failed and where.
+    void SayCannotSave();
     void ShowStatistics();
     void ShowOptions();
     void ShowAbout();
@@ -213,6 +215,7 @@ private:
 
     QTimer actionTimer_;
     TWindowLifecycle lifecycle_ = TWindowLifecycle::Created;
+    bool saveFailureSaid_ = false; // "cannot be saved" is said once per run
     // Set while StartNewGame asks about bots and waits for them: no second start meanwhile,
     // and a close shuts the session down but leaves the object alive until the wait returns.
     // (An operation in progress, not a stage of the window's life.)

@@ -9,6 +9,8 @@
 #include <QSplitter>
 #include <QStandardPaths>
 
+#include <cstdio>
+
 #include "game/ScrivClient.h"
 #include "ui/ScrivMainForm.h"
 #include "ui/UiText.h"
@@ -143,10 +145,19 @@ void TScrivMainForm::LoadSettings()
 {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QSize area = screen ? screen->size() : QSize(1024, 768);
+    const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), area);
     const QList<int> sizes = playerSplitter_->sizes();
     settings_->Placement = InitialPlacement(area.width(), area.height(), width(), height(),
                                             sizes.isEmpty() ? 0 : sizes.front());
+    // What a save killed half-way left behind goes first; a folder that cannot be written is
+    // said at once.
+    RemoveStaleSaveFiles(SettingsDirectory());
+    if (!IsWritableFolder(SettingsDirectory()))
+        SayCannotSave();
     const bool existed = ::LoadSettings(SettingsDirectory() + "/Scrivel.INI", *settings_);
+    // The file may hold any placement: it is fitted into the available screen area.
+    settings_->Placement = ClampPlacement(settings_->Placement, available.left(), available.top(),
+                                          available.width(), available.height());
     const TWindowPlacement& p = settings_->Placement;
     setGeometry(p.Left, p.Top, p.Width, p.Height);
     if (existed) {
@@ -160,15 +171,30 @@ void TScrivMainForm::LoadSettings()
 void TScrivMainForm::SaveSettings()
 {
     TWindowPlacement& p = settings_->Placement;
-    const QRect bounds = geometry();
-    p.Left = bounds.left();
-    p.Top = bounds.top();
-    p.Width = bounds.width();
-    p.Height = bounds.height();
-    const QList<int> sizes = playerSplitter_->sizes();
-    if (!sizes.isEmpty())
-        p.PlayerListHeight = sizes.front();
-    ::SaveSettings(SettingsDirectory() + "/Scrivel.INI", *settings_);
+    // Only a placement that was shown is saved; otherwise the one loaded (and fitted) stays.
+    if (isVisible() && !isMinimized()) {
+        const QRect bounds = geometry();
+        p.Left = bounds.left();
+        p.Top = bounds.top();
+        p.Width = bounds.width();
+        p.Height = bounds.height();
+        const QList<int> sizes = playerSplitter_->sizes();
+        if (!sizes.isEmpty())
+            p.PlayerListHeight = sizes.front();
+    }
+    if (!::SaveSettings(SettingsDirectory() + "/Scrivel.INI", *settings_))
+        SayCannotSave();
+}
+
+void TScrivMainForm::SayCannotSave()
+{
+    if (saveFailureSaid_)
+        return;
+    saveFailureSaid_ = true;
+    const std::string text = "Settings and statistics cannot be saved: the folder " +
+                             SettingsDirectory() + " cannot be written.";
+    AddChatLine(text, clWindowText);
+    std::fprintf(stderr, "scrivel: %s\n", text.c_str());
 }
 
 void TScrivMainForm::LoadStatistics()
@@ -179,13 +205,16 @@ void TScrivMainForm::LoadStatistics()
 
 void TScrivMainForm::SaveStatistics()
 {
-    statistics_->Save();
+    if (!statistics_->Save() && !statistics_->FileName.empty())
+        SayCannotSave();
 }
 
 void TScrivMainForm::RecordGameResult(bool Won, int32_t FiveLetterWords, int32_t Score)
 {
     if (const TScrivClientObject* client = Client())
-        statistics_->RecordGameResult(*client, Won, FiveLetterWords, Score);
+        if (statistics_->RecordGameResult(client->GameOpponents(), Won, FiveLetterWords, Score) &&
+            statistics_->LastSaveFailed)
+            SayCannotSave();
 }
 
 // --- dialogs ---

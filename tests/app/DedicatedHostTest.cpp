@@ -118,10 +118,10 @@ TEST(DedicatedHost, recordsTheGameOfLevelledBots)
 
 TEST(DedicatedHost, refusesBadOptionsWithStatusTwo)
 {
-    const char* cases[][2] = {{"--bogus", ""},          {"--port", "x"},
-                              {"--bots", "6"},          {"--cycle-ms", "0"},
-                              {"--games", ""},          {"--rejoin-seconds", "3601"},
-                              {"--bot-level", "expert"}};
+    const char* cases[][2] = {{"--bogus", ""},           {"--port", "x"},
+                              {"--bots", "6"},           {"--cycle-ms", "0"},
+                              {"--games", ""},           {"--rejoin-seconds", "3601"},
+                              {"--bot-level", "expert"}, {"--max-per-address", "256"}};
     for (const auto& c : cases) {
         QProcess p;
         QStringList args = Args({c[0]});

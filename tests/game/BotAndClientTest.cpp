@@ -3,6 +3,7 @@
 // game data is fed in by hand and what the client sends is recorded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -340,6 +341,45 @@ TEST(ClientObject, sendsOneChoicePerPromptAndStartsEveryPromptClean)
     c.SetTentativeLetter('R', 1, 83);
     EXPECT_TRUE(c.SubmitChoice());
     EXPECT_EQ(c.sent.back(), "QPPL" + Sep + "1" + Sep + "3");
+}
+
+// A host cannot write results into the player's statistics at will: only a game this client
+// saw start while seated hands its result to the view, once, with at most five opponents.
+TEST(ClientObject, recordsAResultOnlyForAGameSeenToStartWhileSeated)
+{
+    class TResultView : public IScrivView {
+    public:
+        int results = 0;
+        void RecordGameResult(bool, int32_t, int32_t) override { ++results; }
+    } view;
+    TRecordingClient c("Ann", &view);
+    const std::string result = "QUPSC" + Sep + "1" + Sep + "1" + Sep + "2147483647";
+    c.GameDataReceived(result); // no game started
+    EXPECT_EQ(view.results, 0);
+    auto add = [&c](const std::string& name, int32_t flags) {
+        auto* player = new THalvo7ClientPlayer;
+        player->Name = name;
+        player->Flags = flags;
+        c.Players.Add(player);
+        return player;
+    };
+    c.Me = add("Ann", pfJustWatching);
+    add("Bob", 0);
+    c.GameStarted(); // watching: not seated
+    c.GameDataReceived(result);
+    EXPECT_EQ(view.results, 0);
+    EXPECT_TRUE(c.GameOpponents().empty());
+
+    c.Me->Flags = 0;
+    add("Cy", pfJustWatching);
+    for (int i = 0; i < 10; ++i)
+        add("P" + std::to_string(i), 0);
+    c.GameStarted();
+    EXPECT_EQ(c.GameOpponents().size(), TScrivClientObject::MaxOpponents);
+    EXPECT_EQ(std::count(c.GameOpponents().begin(), c.GameOpponents().end(), "Cy"), 0);
+    c.GameDataReceived(result);
+    c.GameDataReceived(result); // once per game
+    EXPECT_EQ(view.results, 1);
 }
 
 // The view gets parsed values; a player named like a command never runs as one, and a

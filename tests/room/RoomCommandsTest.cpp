@@ -231,6 +231,9 @@ protected:
             case cmdGameRunning:
                 client.ReceiveGameRunning(packet.get());
                 break;
+            case cmdChat:
+                client.ReceiveChat(packet.get());
+                break;
             default:
                 FAIL() << "unexpected command";
             }
@@ -245,6 +248,24 @@ protected:
         return names;
     }
 };
+
+// What a host sends is bounded as the host itself bounds it before it is stored: chat cut to
+// 300 characters, names to 32 with control characters shown as '?', the roster to 255 entries.
+TEST_F(ClientMirror, hostileHostTextsNamesAndRosterAreBoundedBeforeStored)
+{
+    const std::string longName(40, 'n');
+    Feed([&](auto& f) {
+        WritePlayerList(f, std::vector<THalvo7PlayerRecord>{{"Al\nBo", 0, 0}, {longName, 0, 0}});
+        WriteChatRelay(f, "Ev\x01il", std::string(200000, 'x'), 1, 2);
+    });
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Al?Bo", std::string(32, 'n')}));
+    EXPECT_EQ(client.Chats, std::vector<std::string>{"Ev?il|" + std::string(300, 'x')});
+    Feed([](auto& f) {
+        for (int i = 0; i < 400; ++i)
+            WritePlayerUpdate(f, puAdded, THalvo7PlayerRecord{"p" + std::to_string(i), 0, 0});
+    });
+    EXPECT_EQ(client.Players.Count(), MaxListCount);
+}
 
 TEST_F(ClientMirror, joinSequenceSetsMeFromTheAddedRecordOnly)
 {

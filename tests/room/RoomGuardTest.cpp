@@ -175,6 +175,97 @@ TEST(RoomServerHost, rosterStopsAtWhatOnePlayerListCanDescribe)
     room.Players.Clear(); // before the connections go
 }
 
+// One address cannot fill the room: its logins beyond MaxPerAddress are refused, while other
+// addresses, the host player and the host's own bots still get in.
+TEST(RoomServerGuard, oneAddressHoldsAtMostItsShareOfTheRoster)
+{
+    TServerForm form;
+    TRecordingServer room;
+    form.ServerObject = &room;
+    room.MaxPerAddress = 3;
+    room.HostName = "Host";
+    room.CapExemptNames = {"Bot"};
+    std::vector<std::unique_ptr<TWyreLoginServerConnection>> connections;
+    auto login = [&](const std::string& handle, const std::string& address) {
+        connections.push_back(std::make_unique<TWyreLoginServerConnection>(nullptr));
+        TWyreLoginServerConnection* c = connections.back().get();
+        c->Handle = handle;
+        c->RemoteAddress = address;
+        c->ClientVersion = room.Version;
+        TWyreLoginServerLoginFlag flag = lfAccept;
+        form.GameServerLoginVerify(nullptr, c, handle, "", flag);
+        if (flag == lfAccept)
+            room.AddPlayer(c);
+        return flag == lfAccept;
+    };
+    struct Case {
+        const char* handle;
+        const char* address;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"Host", "127.0.0.1", true}, {"Bot", "127.0.0.1", true}, {"a1", "127.0.0.1", true},
+        {"a2", "127.0.0.1", true},   {"a3", "127.0.0.1", true},  {"a4", "127.0.0.1", false},
+        {"b1", "127.0.0.2", true},   {"c1", "", true},           {"Host2", "127.0.0.1", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(login(c.handle, c.address), c.accepted) << c.handle;
+    EXPECT_TRUE(room.WasShown("Login Error: Login refused: too many players from your address."));
+    room.MaxPerAddress = 0; // no bound
+    EXPECT_TRUE(login("a5", "127.0.0.1"));
+    room.Players.Clear(); // before the connections go
+}
+
+// A flags request that changes nothing reaches nobody else, and a connection has only a few
+// requests handled per cycle: a packet full of them costs the room almost nothing.
+TEST(RoomServerGuard, flagsRequestsAreBudgetedAndBroadcastOnlyOnChange)
+{
+    TRecordingServer room;
+    std::vector<std::unique_ptr<TWyreLoginServerConnection>> connections;
+    for (const char* name : {"Ann", "Bob"}) {
+        connections.push_back(std::make_unique<TWyreLoginServerConnection>(nullptr));
+        connections.back()->Handle = name;
+        room.AddPlayer(connections.back().get());
+    }
+    TWyreLoginServerConnection* ann = connections[0].get();
+    TWyreLoginServerConnection* bob = connections[1].get();
+    auto request = [&](int32_t mask, int32_t value) {
+        TWyrePacketFactory f;
+        WritePlayerFlags(f, mask, value);
+        auto packet = Transfer(f);
+        packet->ReadByte();
+        room.HandleFlagsRequest(ann, packet.get());
+    };
+    // Counts of flags answers (to Ann) and roster updates (to Bob) since the last call.
+    auto count = [](TWyreLoginServerConnection* c, uint8_t wanted) {
+        int n = 0;
+        auto packet = Transfer(*c->Factory);
+        while (packet && packet->HasData()) {
+            const uint8_t command = packet->ReadByte();
+            n += command == wanted;
+            SkipClientBoundCommand(command, *packet);
+        }
+        return n;
+    };
+    count(ann, cmdPlayerFlags);
+    count(bob, cmdPlayerUpdate);
+
+    ++ann->CycleCount;
+    request(1, 0); // already playing
+    request(0, 1); // mask 0
+    EXPECT_EQ(count(bob, cmdPlayerUpdate), 0);
+    EXPECT_EQ(count(ann, cmdPlayerFlags), 1);
+
+    ++ann->CycleCount;
+    for (int i = 0; i < 1000; ++i)
+        request(1, (i + 1) % 2); // watch, play, watch, ...: each would change something
+    EXPECT_EQ(count(bob, cmdPlayerUpdate), THalvo7BaseServerObject::FlagsRequestsPerCycle);
+    ++ann->CycleCount;
+    request(1, 1);
+    EXPECT_EQ(count(bob, cmdPlayerUpdate), 1);
+    room.Players.Clear();
+}
+
 TEST(RoomServerChat, oneFloodingPlayerIsSlowedAloneAndToldOnce)
 {
     TRecordingServer room;
@@ -195,19 +286,22 @@ TEST(RoomServerChat, oneFloodingPlayerIsSlowedAloneAndToldOnce)
         packet->ReadByte();
         room.HandleChat(from, packet.get());
     };
-    // What Bob's connection received since the last call: chat lines and server messages.
+    // What Bob's connection received since the last call: chat lines and server messages, in
+    // the order they leave (chat waits behind everything else).
     auto received = [](TWyreLoginServerConnection* c) {
         std::vector<std::string> lines;
-        auto packet = Transfer(*c->Factory);
-        while (packet && packet->HasData()) {
-            const uint8_t command = packet->ReadByte();
-            if (command == cmdChat) {
-                const THalvo7ChatRelay chat = ReadChatRelay(*packet);
-                lines.push_back(chat.Sender + "|" + chat.Text);
-            } else if (command == cmdServerMessage) {
-                lines.push_back("server|" + packet->ReadString());
-            } else {
-                SkipClientBoundCommand(command, *packet);
+        for (TWyrePacketFactory* factory : {c->Factory.get(), c->ChatFactory.get()}) {
+            auto packet = Transfer(*factory);
+            while (packet && packet->HasData()) {
+                const uint8_t command = packet->ReadByte();
+                if (command == cmdChat) {
+                    const THalvo7ChatRelay chat = ReadChatRelay(*packet);
+                    lines.push_back(chat.Sender + "|" + chat.Text);
+                } else if (command == cmdServerMessage) {
+                    lines.push_back("server|" + packet->ReadString());
+                } else {
+                    SkipClientBoundCommand(command, *packet);
+                }
             }
         }
         return lines;
@@ -234,6 +328,6 @@ TEST(RoomServerChat, oneFloodingPlayerIsSlowedAloneAndToldOnce)
     say(ann, "too soon");
     EXPECT_EQ(received(bob), std::vector<std::string>{"Ann|later"});
     EXPECT_EQ(received(ann),
-              (std::vector<std::string>{"Ann|later", "server|" + std::string(ChatTooFastMessage)}));
+              (std::vector<std::string>{"server|" + std::string(ChatTooFastMessage), "Ann|later"}));
     room.Players.Clear();
 }

@@ -77,14 +77,16 @@ TEST_F(RoomLoopback, flagsRequestsAreAlwaysAnswered)
     TRecordingClient* bob = JoinPlayer("Bob");
     WaitForRoster();
 
-    // Mask 0: nothing changes, but the answer and the announcement still go out.
+    // Mask 0: nothing changes, and nothing is sent to anybody.
     ann->Events.clear();
     bob->Events.clear();
     TClientForm* bobForm = FormOf(bob);
     WritePlayerFlags(*bobForm->GameConnection->Factory(), 0, 1);
     bobForm->GameConnection->SendPacket();
-    ASSERT_TRUE(WaitUntil([&] { return ann->HasEvent("Changed Bob 0"); }));
-    EXPECT_FALSE(bob->HasEvent("OwnFlagsChanged 1"));
+    Barrier(bob, ann);
+    Barrier(bob, bob);
+    EXPECT_FALSE(ann->HasEvent("Changed Bob 0"));
+    EXPECT_TRUE(bob->Events.empty());
 
     // A request to play while a game runs is answered with the flags unchanged.
     bob->SetJustWatching(true);

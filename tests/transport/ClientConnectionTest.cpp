@@ -57,6 +57,30 @@ struct ClientFixture : ::testing::Test {
     void Flush() { net.Advance(TWyreSocketThread::FlushIntervalMs); }
 };
 
+// A host that stops reading while the client keeps writing (answers to its pings, say): the
+// client's queue is bounded and the connection closed, instead of growing without end.
+TEST_F(ClientFixture, hostThatStopsReadingIsLeftOnceTheQueueIsFull)
+{
+    FakeSocket* socket = Connect();
+    Flush();
+    socket->refuseSend = true;
+    std::string text(4000, ' ');
+    uint32_t seed = 5;
+    int written = 0;
+    for (; written < 1000 && client.Active(); ++written) {
+        for (char& c : text) { // incompressible
+            seed = seed * 1664525u + 1013904223u;
+            c = static_cast<char>('!' + (seed >> 24) % 90);
+        }
+        WriteServerMessage(*client.Factory(), text);
+        client.SendPacket();
+        Flush();
+    }
+    EXPECT_FALSE(client.Active());
+    EXPECT_LT(written, 400); // about 1 MiB
+    EXPECT_NE(std::find(events.begin(), events.end(), "close"), events.end());
+}
+
 TEST_F(ClientFixture, joinRaisesEventsInOrderAndAnnouncesFirst)
 {
     FakeSocket* socket = Connect();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "transport/WyrePacketFactory.h"
+#include "transport/WyreServer.h"
 #include "transport/WyreServerCommands.h"
 #include "transport/WyreSocket.h"
 
@@ -241,11 +242,12 @@ public:
                 return it->get();
         return nullptr;
     }
-    // A peer connects to the listening server.
-    FakeSocket* Accept()
+    // A peer at Peer connects to the listening server.
+    FakeSocket* Accept(const std::string& peer = "10.0.0.9")
     {
         sockets.push_back(std::make_unique<FakeSocket>());
         FakeSocket* socket = sockets.back().get();
+        socket->peer = peer;
         socket->connected = true;
         if (FakeListener* listener = Listener(); listener && listener->OnAccept) {
             auto notify = listener->OnAccept;
@@ -255,6 +257,14 @@ public:
     }
     FakeSocket* LastSocket() const { return sockets.empty() ? nullptr : sockets.back().get(); }
 };
+
+// The I-th of many peer addresses, each holding as many connections as one address may hold
+// before it gives way to itself.
+inline std::string SpreadAddress(int i)
+{
+    const int n = i / TCustomWyreBaseServer::MaxUnsettledPerAddress;
+    return "10.1." + std::to_string(n / 256) + "." + std::to_string(n % 256);
+}
 
 // Wire bytes of one packet built by Write (which writes into a factory).
 template <typename F> std::vector<uint8_t> PacketBytes(F write)

@@ -336,13 +336,13 @@ TEST_F(LoginFixture, deadlinesToAnnounceAndLogInAreNotExtendedByPings)
     }
 }
 
-// Hundreds of connections from the player's own address hold every place without logging in;
-// the player still gets in at once, in place of the oldest of them.
+// Hundreds of connections from many addresses hold every place without logging in; the player
+// still gets in at once, in place of the oldest of them.
 TEST_F(LoginFixture, honestPlayerLogsInWhileIdleConnectionsFillTheHost)
 {
     std::vector<FakeSocket*> idle;
     for (int i = 0; i < TCustomWyreBaseServer::MaxConnections; ++i) {
-        idle.push_back(net.Accept());
+        idle.push_back(net.Accept(SpreadAddress(i)));
         idle.back()->Deliver(PacketBytes([](TWyrePacketFactory& f) { WriteAnnounce(f, 0, 1); }));
     }
     server.ProcessCycle();
@@ -362,6 +362,50 @@ TEST_F(LoginFixture, honestPlayerLogsInWhileIdleConnectionsFillTheHost)
     EXPECT_EQ(server.LoggedInConnection(0)->Handle, "Honest");
     EXPECT_TRUE(idle.front()->released);
     EXPECT_EQ(server.ConnectionCount(), TCustomWyreBaseServer::MaxConnections);
+}
+
+// One address opening connections as fast as it can only ever displaces its own; and on a full
+// host the address holding the most unsettled connections gives way, not one holding few.
+TEST_F(LoginFixture, floodFromOneAddressNeverEvictsAnotherAddressesConnection)
+{
+    const int perAddress = TCustomWyreBaseServer::MaxUnsettledPerAddress;
+    FakeSocket* honest = net.Accept("10.2.0.1");
+    std::vector<FakeSocket*> flood;
+    for (int i = 0; i < 2000; ++i) {
+        flood.push_back(net.Accept("10.6.6.6"));
+        if (i % 100 == 0)
+            server.ProcessCycle();
+    }
+    server.ProcessCycle();
+    EXPECT_FALSE(honest->released);
+    EXPECT_EQ(std::count_if(flood.begin(), flood.end(), [](FakeSocket* s) { return !s->released; }),
+              perAddress);
+    EXPECT_EQ(server.ConnectionCount(), perAddress + 1);
+    honest->Deliver(PacketBytes([](TWyrePacketFactory& f) {
+        WriteAnnounce(f, 0, 1);
+        WriteLogin(f, "Honest", "");
+    }));
+    server.ProcessCycle();
+    ASSERT_EQ(server.LoggedInCount(), 1);
+
+    // Fill every place: many addresses with a full share each, one (the second honest peer)
+    // holding a single unsettled connection.
+    FakeSocket* few = net.Accept("10.2.0.2");
+    server.ProcessCycle();
+    std::vector<FakeSocket*> many = flood;
+    for (int i = server.ConnectionCount(); i < TCustomWyreBaseServer::MaxConnections; ++i)
+        many.push_back(net.Accept(SpreadAddress(i)));
+    server.ProcessCycle();
+    ASSERT_EQ(server.ConnectionCount(), TCustomWyreBaseServer::MaxConnections);
+    const auto released = [](FakeSocket* s) { return s->released; };
+    const auto releasedBefore = std::count_if(many.begin(), many.end(), released);
+    for (int i = 0; i < 50; ++i)
+        net.Accept("10.7.7." + std::to_string(i));
+    server.ProcessCycle();
+    EXPECT_FALSE(few->released);
+    EXPECT_FALSE(honest->released);
+    EXPECT_EQ(server.ConnectionCount(), TCustomWyreBaseServer::MaxConnections);
+    EXPECT_EQ(std::count_if(many.begin(), many.end(), released), releasedBefore + 50);
 }
 
 // Two requests with 140,000-character names in one cycle: each refusal quotes its name, and

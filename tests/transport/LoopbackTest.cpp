@@ -191,8 +191,49 @@ TEST_F(LoopbackFixture, burstArrivesIntactAtSlowReader)
     EXPECT_EQ(server.ConnectionCount(), 1);
 }
 
-// A burst of connections as large as the host allows, all at once, from peers that wait for
-// the host to speak first: every one is answered (served with the first ping, or closed).
+// A peer that stops reading while the host keeps writing to it: the host's output queue
+// reaches its bound and the peer is dropped, and what the socket took on the way (the socket's
+// own buffer, the system's send buffer and the peer's receive window) stays small instead of
+// the system's send buffer growing to megabytes.
+TEST_F(LoopbackFixture, stoppedReaderIsDroppedWithBoundedSystemBuffers)
+{
+    server.SetConnectionBandwidthMaximum(0);
+    QTcpSocket peer;
+    peer.setReadBufferSize(4096); // Qt reads no further for this peer: it has stopped reading
+    peer.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 64 * 1024);
+    peer.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(server.ListeningPort()));
+    ASSERT_TRUE(peer.waitForConnected(5000));
+    const auto announce = PacketBytes([](TWyrePacketFactory& f) { WriteAnnounce(f, 77, 0); });
+    peer.write(reinterpret_cast<const char*>(announce.data()),
+               static_cast<qint64>(announce.size()));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return server.ConnectionCount() == 1 && server.Connections(0)->State == scActive; }));
+
+    std::string filler(4000, 'x');
+    uint32_t seed = 99;
+    int32_t taken = 0; // bytes the socket took from the host's queue
+    WaitUntil([&] {
+        if (server.ConnectionCount() != 1)
+            return true;
+        TWyreServerConnection* connection = server.Connections(0);
+        taken = std::max(taken, connection->BytesSent);
+        for (int i = 0; i < 16; ++i) {
+            for (char& c : filler) { // incompressible, no zero bytes
+                seed = seed * 1664525u + 1013904223u;
+                c = static_cast<char>(1 + (seed >> 24) % 255);
+            }
+            WriteServerMessage(*connection->Factory, filler);
+        }
+        return false;
+    });
+    EXPECT_EQ(server.ConnectionCount(), 0);
+    EXPECT_LT(taken, 1024 * 1024)
+        << "the system buffered a stopped reader's output"; // ~4 MiB unbounded
+}
+
+// A burst of connections as large as the host allows, all at once, from many addresses, from
+// peers that wait for the host to speak first: every one is answered (served with the first ping,
+// or closed).
 TEST_F(LoopbackFixture, everyConnectionOfABurstIsAnswered)
 {
 #ifdef RLIMIT_NOFILE
@@ -218,6 +259,11 @@ TEST_F(LoopbackFixture, everyConnectionOfABurstIsAnswered)
         QObject::connect(peer, &QTcpSocket::readyRead, answer);
         QObject::connect(peer, &QTcpSocket::disconnected, answer);
         QObject::connect(peer, &QAbstractSocket::errorOccurred, answer);
+        // Spread over loopback addresses (127.0.0.2 ...), each holding as many connections as
+        // one address may hold before they are logged in.
+        peer->bind(QHostAddress(static_cast<quint32>(
+            0x7F000002u +
+            static_cast<quint32>(i / TCustomWyreBaseServer::MaxUnsettledPerAddress))));
         peer->connectToHost(QHostAddress::LocalHost, static_cast<quint16>(server.ListeningPort()));
     }
     ASSERT_TRUE(WaitUntil([&] { return answered == Burst; }, 60000)) << answered;

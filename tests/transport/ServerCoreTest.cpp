@@ -68,6 +68,30 @@ TEST_F(ServerFixture, pingsInFirstCycleThenEvery601CyclesWhenAnswered)
     EXPECT_EQ(pingCycles, (std::vector<uint32_t>{1, 602, 1203}));
 }
 
+// Chat waits in its own lane: a backlog of chat held back by the bandwidth allowance never
+// delays what the game writes; the game's packet is the next one to leave.
+TEST_F(ServerFixture, gameTrafficOvertakesQueuedChat)
+{
+    FakeSocket* socket = Join();
+    uint32_t seed = 1;
+    for (int cycle = 0; cycle < 10; ++cycle) {
+        std::string text(900, ' '); // does not compress
+        for (char& c : text)
+            c = static_cast<char>('!' + ((seed = seed * 1103515245u + 12345u) >> 16) % 90);
+        WriteServerMessage(*Only()->ChatFactory, text);
+        server.ProcessCycle();
+    }
+    ASSERT_GT(Only()->SendQueue.Count(), 3); // a real backlog
+    const size_t before = socket->sent.size();
+    WriteServerMessage(*Only()->Factory, "move");
+    for (int cycle = 0; cycle < 5 && socket->sent.size() == before; ++cycle)
+        server.ProcessCycle();
+    const std::vector<std::string> next =
+        DecodeCommands(std::vector<uint8_t>(socket->sent.begin() + before, socket->sent.end()));
+    ASSERT_FALSE(next.empty());
+    EXPECT_EQ(next.front(), "msg move");
+}
+
 TEST_F(ServerFixture, dropsConnectionInCycle452WithoutPingAnswers)
 {
     Join();
@@ -359,7 +383,7 @@ TEST_F(ServerFixture, fullHostGivesWayToNewConnectionsUnlessAllHaveAnnounced)
         SCOPED_TRACE(c.name);
         std::vector<FakeSocket*> held;
         for (int i = 0; i < TCustomWyreBaseServer::MaxConnections; ++i) {
-            held.push_back(net.Accept());
+            held.push_back(net.Accept(SpreadAddress(i)));
             if (c.announce)
                 held.back()->Deliver(
                     PacketBytes([](TWyrePacketFactory& f) { WriteAnnounce(f, ServerId, 3); }));
@@ -368,7 +392,7 @@ TEST_F(ServerFixture, fullHostGivesWayToNewConnectionsUnlessAllHaveAnnounced)
             server.ProcessCycle();
         events.clear();
         const int32_t turnedAway = server.EvictedCount() + server.RefusedCount();
-        FakeSocket* extra = net.Accept();
+        FakeSocket* extra = net.Accept("10.9.9.9");
         EXPECT_EQ(extra->released, !c.newIsTaken);
         EXPECT_EQ(held.front()->released, c.newIsTaken && !c.processed);
         server.ProcessCycle();

@@ -55,8 +55,19 @@ bool IsAddressChar(char C)
 std::string FindUrl(std::string_view Text)
 {
     const std::string lower = LowerCaseAscii(Text);
+    // A prefix counts only where a scheme or name can begin: "sftp://host" holds "ftp://",
+    // which must not turn it into an ftp address.
+    const auto startsWord = [&lower](size_t p) {
+        if (p == 0)
+            return true;
+        const auto c = static_cast<unsigned char>(lower[p - 1]);
+        return !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || c == '+' || c == '-' ||
+                 c == '.');
+    };
     for (const std::string_view prefix : kUrlPrefixes) {
-        const size_t p = lower.find(prefix);
+        size_t p = lower.find(prefix);
+        while (p != std::string::npos && !startsWord(p))
+            p = lower.find(prefix, p + 1);
         if (p == std::string::npos)
             continue;
         // The run of URL characters also stops at the first line feed.
@@ -118,17 +129,45 @@ std::string MailtoLink(std::string_view Text)
 
 std::string ReplaceAll(std::string_view Text, std::string_view Old, std::string_view New)
 {
-    std::string out(Text);
     if (Old.empty())
+        return std::string(Text);
+    std::string out;
+    out.reserve(Text.size());
+    if (New.find(Old) != std::string_view::npos) {
+        // One pass, left to right.
+        size_t from = 0;
+        for (size_t p = Text.find(Old); p != std::string_view::npos; p = Text.find(Old, from)) {
+            out.append(Text.substr(from, p - from));
+            out.append(New);
+            from = p + Old.size();
+        }
+        out.append(Text.substr(from));
         return out;
-    const bool searchFromStart = New.find(Old) == std::string_view::npos;
-    size_t from = 0;
+    }
+    // Searching again from the start finds the occurrence that ends first. Text is read once,
+    // left to right, into out, which never holds an occurrence: when out comes to end with Old,
+    // that is the first occurrence; it is taken off and New is read next, before the rest of
+    // Text. The cost is linear in the text read (each character is compared with Old once).
+    // A pathological pair whose replacements keep making new occurrences stops after as many
+    // replacements as Text has characters.
+    std::string pending; // New's characters still to read, the next one last
+    size_t next = 0;
+    size_t replacements = 0;
     for (;;) {
-        const size_t p = out.find(Old, searchFromStart ? 0 : from);
-        if (p == std::string::npos)
+        if (!pending.empty()) {
+            out.push_back(pending.back());
+            pending.pop_back();
+        } else if (next < Text.size()) {
+            out.push_back(Text[next++]);
+        } else {
             return out;
-        out.replace(p, Old.size(), New);
-        from = p + New.size();
+        }
+        if (out.size() >= Old.size() && replacements < Text.size() &&
+            out.compare(out.size() - Old.size(), Old.size(), Old) == 0) {
+            out.resize(out.size() - Old.size());
+            pending.append(New.rbegin(), New.rend());
+            ++replacements;
+        }
     }
 }
 
@@ -156,7 +195,11 @@ QUrl LinkToUrl(const std::string& Link)
 
 bool LinkNeedsConfirmation(const QUrl& Url)
 {
-    return Url.isLocalFile() ||
-           Url.scheme().compare(QStringLiteral("file"), Qt::CaseInsensitive) == 0 ||
-           Url.scheme().isEmpty();
+    const QString scheme = Url.scheme().toLower();
+    if (scheme == QStringLiteral("http") || scheme == QStringLiteral("https"))
+        return false;
+    // A mail address alone; a query could attach files or fill in the message.
+    if (scheme == QStringLiteral("mailto"))
+        return Url.hasQuery() || Url.hasFragment() || Url.path().contains(QLatin1Char('?'));
+    return true;
 }

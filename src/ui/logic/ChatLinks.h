@@ -11,9 +11,10 @@
 
 // The first link of Text, or empty. A link starts with one of the known prefixes ("http://",
 // "https://", "ftp://", "file://", "gopher://", "telnet://", "news:", "mailto:", "www.",
-// "ftp.", tried in this order, first occurrence of the first prefix found) and runs over URL
-// characters; a bare prefix is no link. Without any prefix, the run of URL characters around
-// the first ':' (in lower case) is a link unless it ends with ':'.
+// "ftp.", tried in this order, first occurrence of the first prefix found that is not preceded
+// by a letter, digit, '+', '-' or '.', so one scheme is never read inside another) and runs
+// over URL characters; a bare prefix is no link. Without any prefix, the run of URL characters
+// around the first ':' (in lower case) is a link unless it ends with ':'.
 std::string FindUrl(std::string_view Text);
 
 // The e-mail address around the first '@' of Text (the run of address characters on both
@@ -30,7 +31,8 @@ std::string MailtoLink(std::string_view Text);
 
 // Replaces every occurrence of Old in Text by New, searching again from the start after each
 // replacement. When New contains Old (or Old is empty) that search would never end; then each
-// occurrence of the original text is replaced once, left to right.
+// occurrence of the original text is replaced once, left to right. Linear in the length of
+// Text and of what is put in.
 std::string ReplaceAll(std::string_view Text, std::string_view Old, std::string_view New);
 
 // The link of a chat line as the line-click handler opens it: FindUrl, else FindEmail turned
@@ -41,6 +43,7 @@ std::string LinkOfLine(std::string_view Line);
 // ("http://"), "ftp." addresses as ftp addresses ("ftp://"), everything else as written.
 QUrl LinkToUrl(const std::string& Link);
 
-// True when opening the address would open or run something on this machine (a local file),
-// so the user must confirm it first.
+// True unless the address is a web address (http, https) or a plain mail address (mailto
+// without a query): every other scheme (files, shares, scripts, terminals) could open or run
+// something on this machine, so the user must confirm the whole address first.
 bool LinkNeedsConfirmation(const QUrl& Url);

@@ -13,7 +13,7 @@ bool OpenChatLinkWith(const QString& Link, const std::function<bool(const QStrin
     const QUrl url = LinkToUrl(text.toStdString());
     if (!url.isValid())
         return false;
-    if (LinkNeedsConfirmation(url) && !(Confirm && Confirm(url.toDisplayString())))
+    if (LinkNeedsConfirmation(url) && !(Confirm && Confirm(url.toString(QUrl::FullyEncoded))))
         return false;
     if (Open)
         Open(url);
@@ -27,8 +27,8 @@ bool OpenChatLink(QWidget* Parent, const QString& Link)
         [Parent](const QString& Address) {
             return QMessageBox::question(
                        Parent, QStringLiteral("Open Link"),
-                       QStringLiteral("This link opens a file on this computer:\n\n%1\n\n"
-                                      "Open it anyway?")
+                       QStringLiteral("This link is not a web page or a plain mail "
+                                      "address:\n\n%1\n\nOpen it anyway?")
                            .arg(Address),
                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
         },

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Opening a link clicked in the chat view. Web, mail and other addresses go to the system's
-// handler at once; an address of a file on this machine ("file:" links, which another player
-// may have typed) opens only after the user confirmed the whole address.
+// Opening a link clicked in the chat view. Web addresses (http, https) and plain mail
+// addresses (mailto without a query) go to the system's handler at once; every other address
+// (files, shares, scripts, terminals, which another player may have typed) opens only after
+// the user confirmed the whole address.
 #include <functional>
 
 #include <QString>

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/logic/ScrivSettings.h"
 
+#include <algorithm>
 #include <type_traits>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -22,6 +24,37 @@ TWindowPlacement InitialPlacement(int32_t ScreenWidth, int32_t ScreenHeight, int
     p.Top = (ScreenHeight - p.Height) / 4;
     p.PlayerListHeight = PlayerListHeight;
     return p;
+}
+
+TWindowPlacement ClampPlacement(const TWindowPlacement& Placement, int32_t AreaLeft,
+                                int32_t AreaTop, int32_t AreaWidth, int32_t AreaHeight,
+                                int32_t MinWidth, int32_t MinHeight)
+{
+    AreaWidth = std::max(AreaWidth, 1);
+    AreaHeight = std::max(AreaHeight, 1);
+    TWindowPlacement p = Placement;
+    p.Width = std::clamp(p.Width, std::min(MinWidth, AreaWidth), AreaWidth);
+    p.Height = std::clamp(p.Height, std::min(MinHeight, AreaHeight), AreaHeight);
+    // 64-bit: AreaLeft + AreaWidth may pass the 32-bit range for a hostile area too.
+    p.Left = static_cast<int32_t>(
+        std::clamp<int64_t>(p.Left, AreaLeft, int64_t{AreaLeft} + AreaWidth - p.Width));
+    p.Top = static_cast<int32_t>(
+        std::clamp<int64_t>(p.Top, AreaTop, int64_t{AreaTop} + AreaHeight - p.Height));
+    p.PlayerListHeight = std::clamp(p.PlayerListHeight, 0, p.Height);
+    return p;
+}
+
+int RemoveStaleSaveFiles(const std::string& Folder)
+{
+    const QDir dir(QFile::decodeName(Folder.c_str()));
+    const QRegularExpression stale(QStringLiteral("^\\..+\\.ini\\.[A-Za-z0-9]{6}$|"
+                                                  "^\\.scrivel-probe-[A-Za-z0-9]{6}$"),
+                                   QRegularExpression::CaseInsensitiveOption);
+    int removed = 0;
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (stale.match(name).hasMatch() && QFile::remove(dir.filePath(name)))
+            ++removed;
+    return removed;
 }
 
 bool LoadSettings(const std::string& FileName, TScrivSettings& Settings)

@@ -81,6 +81,17 @@ template <typename TBinder> void ForEachSetting(TScrivSettings& Settings, TBinde
 TWindowPlacement InitialPlacement(int32_t ScreenWidth, int32_t ScreenHeight, int32_t CurrentWidth,
                                   int32_t CurrentHeight, int32_t PlayerListHeight);
 
+// Placement fitted into the available screen area (left, top, width, height): the size at most
+// the area's (and at least MinWidth × MinHeight, within the area), the window wholly inside it,
+// the player-list height within the window. A file may hold any value.
+TWindowPlacement ClampPlacement(const TWindowPlacement& Placement, int32_t AreaLeft,
+                                int32_t AreaTop, int32_t AreaWidth, int32_t AreaHeight,
+                                int32_t MinWidth = 200, int32_t MinHeight = 150);
+
+// Removes what a save killed half-way leaves in Folder: the temporary files of the settings and
+// statistics files (".<name>.INI.XXXXXX") and of the folder probe. Returns how many went.
+int RemoveStaleSaveFiles(const std::string& Folder);
+
 // Reads FileName into Settings when the file exists (each key defaulting to the current
 // value); returns whether it existed.
 bool LoadSettings(const std::string& FileName, TScrivSettings& Settings);

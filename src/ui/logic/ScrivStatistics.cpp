@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/logic/ScrivStatistics.h"
 
+#include <algorithm>
 #include <limits>
 
-#include "room/Halvo7BaseClient.h"
 #include "util/IniFile.h"
 #include "util/TextUtil.h"
 
@@ -105,8 +105,26 @@ void TScrivStatistics::Load(const std::string& File, const std::string& PlayerNa
     Versus.clear();
     const std::string list =
         ini.SectionExists(own + "_List") ? own + "_List" : PlayerName + "_List";
+    // Only the entries present are read, in index order below Count: a huge Count costs
+    // nothing.
     const int32_t count = ini.ReadInteger(list, "Count", 0);
-    for (int32_t i = 0; i < count; ++i) {
+    std::vector<int32_t> indices;
+    for (const std::string& key : ini.ReadSection(list)) {
+        const std::string lower = LowerCaseAscii(key);
+        const std::string digits = lower.starts_with("escapedname") ? lower.substr(11)
+                                   : lower.starts_with("name")      ? lower.substr(4)
+                                                                    : std::string();
+        if (digits.empty() || digits.size() > 10 ||
+            digits.find_first_not_of("0123456789") != std::string::npos ||
+            (digits.size() > 1 && digits[0] == '0'))
+            continue;
+        const long long i = std::stoll(digits);
+        if (i < count)
+            indices.push_back(static_cast<int32_t>(i));
+    }
+    std::sort(indices.begin(), indices.end());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    for (const int32_t i : indices) {
         const std::string index = std::to_string(i);
         std::string name = ini.ReadString(list, "Name" + index, "");
         if (name.empty())
@@ -139,7 +157,8 @@ bool TScrivStatistics::Save(const std::string& FileName) const
     }
     for (const TScrivPlayerScore& score : Versus)
         WriteTotals(ini, own + "_VS_" + EscapeStatisticsName(score.Name), score);
-    return ini.Flush();
+    LastSaveFailed = !ini.Flush();
+    return !LastSaveFailed;
 }
 
 TScrivPlayerScore* TScrivStatistics::FindOpponent(const std::string& Name)
@@ -150,19 +169,21 @@ TScrivPlayerScore* TScrivStatistics::FindOpponent(const std::string& Name)
     return nullptr;
 }
 
-bool TScrivStatistics::RecordGameResult(const THalvo7BaseClientObject& Client, bool Won,
+bool TScrivStatistics::RecordGameResult(const std::vector<std::string>& Opponents, bool Won,
                                         int32_t Five, int32_t Score)
 {
-    if (Client.PlayingCount() < 2)
+    std::vector<std::string> names;
+    for (const std::string& name : Opponents)
+        if (!name.empty() && !SameText(name, Own.Name))
+            names.push_back(name);
+    if (names.empty())
         return false;
     Own.AddResult(Won, Five, Score);
-    for (const THalvo7ClientPlayer* player : Client.Players) {
-        if (player->IsWatching() || SameText(player->Name, Own.Name))
-            continue;
-        TScrivPlayerScore* opponent = FindOpponent(player->Name);
+    for (const std::string& name : names) {
+        TScrivPlayerScore* opponent = FindOpponent(name);
         if (!opponent) {
             Versus.push_back(TScrivPlayerScore{});
-            Versus.back().Name = player->Name;
+            Versus.back().Name = name;
             opponent = &Versus.back();
         }
         opponent->AddResult(Won, Five, Score);

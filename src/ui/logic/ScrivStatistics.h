@@ -17,8 +17,6 @@
 #include <string>
 #include <vector>
 
-class THalvo7BaseClientObject;
-
 struct TScrivPlayerScore {
     std::string Name;
     int32_t GamesPlayed = 0;
@@ -43,14 +41,16 @@ public:
     void Load(const std::string& FileName, const std::string& PlayerName);
     // Rewrites the file with the current figures (crash-safe); false when it could not.
     bool Save(const std::string& FileName) const;
+    // Whether the last save (also the one RecordGameResult makes) failed.
+    mutable bool LastSaveFailed = false;
     bool Save() const { return !FileName.empty() && Save(FileName); }
 
-    // Records one game result when the roster counts at least two playing participants:
-    // the own totals and those of every other playing participant (names compared without
-    // letter case; a new opponent is appended), then saves the file at once so a crash later
+    // Records one game result against the opponents seated in that game (at least one; names
+    // compared without letter case, the player's own name skipped, a new opponent appended):
+    // the own totals and those of each opponent, then saves the file at once so a crash later
     // in the run loses nothing. Returns whether anything was recorded.
-    bool RecordGameResult(const THalvo7BaseClientObject& Client, bool Won, int32_t FiveLetterWords,
-                          int32_t Score);
+    bool RecordGameResult(const std::vector<std::string>& Opponents, bool Won,
+                          int32_t FiveLetterWords, int32_t Score);
 
     // The opponent record named Name (any letter case), or null.
     TScrivPlayerScore* FindOpponent(const std::string& Name);

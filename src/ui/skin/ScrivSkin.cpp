@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QTemporaryFile>
+#include <algorithm>
 
 #include <cstdio>
 #include <memory>
@@ -243,14 +244,20 @@ void TScrivSkin::ReadKeys(const TIniFile& ini, const QString& directory, bool bu
         pictures_[Index(k.Which)] = LoadPicture(directory, ini.ReadString(k.Section, k.Key, ""),
                                                 k.AnyFormat, k.Section, k.Key, builtIn);
 
-    auto point = [&ini](const char* section, const char* x, const char* y) {
-        return QPoint(ini.ReadInteger(section, x, 0), ini.ReadInteger(section, y, 0));
+    // Positions and sizes are clamped when read: a skin file may hold any 32-bit value, and
+    // sums of values near the limits would overflow.
+    static constexpr int limit = 10000;
+    auto number = [&ini](const char* section, const char* key, int low) {
+        return std::clamp(ini.ReadInteger(section, key, 0), low, limit);
+    };
+    auto point = [&number](const char* section, const char* x, const char* y) {
+        return QPoint(number(section, x, -limit), number(section, y, -limit));
     };
     backgroundTile_ = ini.ReadBool("Background", "Tile", true);
     logoTransparent_ = ini.ReadBool("Logo", "Transparent", false);
     logoPos_ = point("Logo", "X", "Y");
-    rulesBounds_ = QRect(point("Rules", "X", "Y"), QSize(ini.ReadInteger("Rules", "Width", 0),
-                                                         ini.ReadInteger("Rules", "Height", 0)));
+    rulesBounds_ = QRect(point("Rules", "X", "Y"),
+                         QSize(number("Rules", "Width", 0), number("Rules", "Height", 0)));
     startTransparent_ = ini.ReadBool("StartGameButton", "Transparent", false);
     introStartPos_ = point("StartGameButton", "IntroX", "IntroY");
     scoreStartPos_ = point("StartGameButton", "ScoreX", "ScoreY");

@@ -74,59 +74,43 @@ std::vector<TColouredLineView::TSegment> TColouredLineView::WrapText(const QStri
     return segments;
 }
 
-int TColouredLineView::RowsOf(const QString& Text, int Width) const
+int TColouredLineView::RowsOf(int Index) const
 {
-    return static_cast<int>(WrapText(Text, Width).size());
+    const TLine& line = lines_[static_cast<size_t>(Index)];
+    if (line.WrapKey != wrapKey_) {
+        line.Rows = static_cast<int>(WrapText(line.Text, wrapWidth_).size());
+        line.WrapKey = wrapKey_;
+    }
+    return line.Rows;
 }
 
-qint64 TColouredLineView::TotalRows() const
+int TColouredLineView::BottomTopLine() const
 {
-    if (lines_.empty())
-        return 0;
-    return lines_.back().Start + lines_.back().Rows - lines_.front().Start;
-}
-
-qint64 TColouredLineView::FirstRowOf(int Index) const
-{
-    return lines_[static_cast<size_t>(Index)].Start - lines_.front().Start;
-}
-
-int TColouredLineView::LineOfRow(qint64 Row) const
-{
-    if (Row < 0 || Row >= TotalRows())
-        return -1;
-    const qint64 key = lines_.front().Start + Row;
-    const auto after = std::upper_bound(lines_.begin(), lines_.end(), key,
-                                        [](qint64 k, const TLine& l) { return k < l.Start; });
-    return static_cast<int>(after - lines_.begin()) - 1;
+    // Walks up from the last line over one screenful: the cost of the visible lines only.
+    const int visible = VisibleLineCount();
+    int rows = 0;
+    int top = LineCount();
+    while (top > 0 && rows + RowsOf(top - 1) <= visible)
+        rows += RowsOf(--top);
+    return std::min(top, std::max(LineCount() - 1, 0));
 }
 
 void TColouredLineView::Rewrap()
 {
     const bool atBottom = IsAtBottom();
-    const int topLine = LineOfRow(verticalScrollBar()->value());
     wrapWidth_ = WrapWidth();
-    qint64 start = 0;
-    for (TLine& line : lines_) {
-        line.Start = start;
-        line.Rows = RowsOf(line.Text, wrapWidth_);
-        start += line.Rows;
-    }
+    ++wrapKey_;
     UpdateScrollBars();
     if (atBottom)
         ScrollToBottom();
-    else if (topLine >= 0)
-        verticalScrollBar()->setValue(static_cast<int>(FirstRowOf(topLine)));
     viewport()->update();
 }
 
 void TColouredLineView::UpdateScrollBars()
 {
-    const qint64 visible = VisibleLineCount();
-    verticalScrollBar()->setPageStep(static_cast<int>(visible));
+    verticalScrollBar()->setPageStep(VisibleLineCount());
     verticalScrollBar()->setSingleStep(1);
-    verticalScrollBar()->setRange(
-        0, static_cast<int>(std::clamp<qint64>(TotalRows() - visible, 0, INT_MAX)));
+    verticalScrollBar()->setRange(0, BottomTopLine());
 }
 
 bool TColouredLineView::IsAtBottom() const
@@ -152,27 +136,19 @@ void TColouredLineView::AddLine(const QString& Text, const QColor& Colour)
     }
     if (wrapWidth_ != WrapWidth())
         Rewrap();
-    const qint64 start = lines_.empty() ? 0 : lines_.back().Start + lines_.back().Rows;
-    lines_.push_back(TLine{Text, Colour, start, RowsOf(Text, wrapWidth_)});
+    const int top = verticalScrollBar()->value();
+    lines_.push_back(TLine{Text, Colour});
     UpdateScrollBars();
-    // Only the new line's strip needs painting: scrolling to it moves the rest by blitting
-    // (scrollContentsBy). Dropping the oldest line shifts every line, so that repaints all.
     if (atBottom)
         ScrollToBottom();
-    if (dropped) {
-        viewport()->update();
-    } else {
-        const qint64 row = FirstRowOf(LineCount() - 1) - verticalScrollBar()->value();
-        const int rows = lines_.back().Rows;
-        if (row + rows > 0 && row * LineHeight() < viewport()->height())
-            viewport()->update(0, static_cast<int>(std::max<qint64>(row, 0)) * LineHeight(),
-                               viewport()->width(), rows * LineHeight());
-    }
+    else if (dropped && top > 0)
+        verticalScrollBar()->setValue(top - 1); // the same line stays on top
+    viewport()->update();
 }
 
-void TColouredLineView::scrollContentsBy(int Dx, int Dy)
+void TColouredLineView::scrollContentsBy(int, int)
 {
-    viewport()->scroll(Dx, Dy * LineHeight());
+    viewport()->update(); // lines differ in height: no blitting by a fixed amount
 }
 
 void TColouredLineView::Clear()
@@ -202,8 +178,13 @@ int TColouredLineView::LineAt(const QPoint& ViewportPoint) const
 {
     if (ViewportPoint.y() < 0)
         return -1;
-    return LineOfRow(static_cast<qint64>(verticalScrollBar()->value()) +
-                     ViewportPoint.y() / LineHeight());
+    int row = ViewportPoint.y() / LineHeight();
+    for (int i = verticalScrollBar()->value(); i < LineCount(); ++i) {
+        row -= RowsOf(i);
+        if (row < 0)
+            return i;
+    }
+    return -1;
 }
 
 void TColouredLineView::SelectLines(int First, int Last)
@@ -273,27 +254,27 @@ void TColouredLineView::paintEvent(QPaintEvent* Event)
     const QRect area = Event->rect();
     painter.fillRect(area, colours_.Background);
     const int height = LineHeight();
-    const int top = verticalScrollBar()->value();
-    const qint64 firstRow = top + area.top() / height;
-    const qint64 lastRow = top + area.bottom() / height;
-    const int first = LineOfRow(firstRow);
-    if (first < 0)
-        return;
     const int width = viewport()->width();
     const int ascent = fontMetrics().ascent();
-    for (int i = first; i < LineCount() && FirstRowOf(i) <= lastRow; ++i) {
+    int y = 0;
+    for (int i = verticalScrollBar()->value(); i < LineCount() && y <= area.bottom(); ++i) {
         const TLine& line = lines_[static_cast<size_t>(i)];
-        const int y = static_cast<int>(FirstRowOf(i) - top) * height;
+        const int rowCount = RowsOf(i);
+        const int lineHeight = rowCount * height;
+        if (y + lineHeight <= area.top()) {
+            y += lineHeight;
+            continue;
+        }
         const bool selected = HasSelection() && i >= SelectionFirst() && i <= SelectionLast();
         if (selected) {
-            painter.fillRect(0, y, width, line.Rows * height, colours_.Selection);
+            painter.fillRect(0, y, width, lineHeight, colours_.Selection);
             painter.setPen(colours_.SelectedText);
         } else {
             painter.setPen(line.Colour.isValid() ? line.Colour : colours_.Text);
         }
         const std::vector<TSegment> rows =
-            line.Rows == 1 ? std::vector<TSegment>{{0, static_cast<int>(line.Text.size())}}
-                           : WrapText(line.Text, wrapWidth_);
+            rowCount == 1 ? std::vector<TSegment>{{0, static_cast<int>(line.Text.size())}}
+                          : WrapText(line.Text, wrapWidth_);
         for (size_t r = 0; r < rows.size(); ++r) {
             const int rowY = y + static_cast<int>(r) * height;
             if (rowY + height <= area.top() || rowY > area.bottom())
@@ -302,8 +283,9 @@ void TColouredLineView::paintEvent(QPaintEvent* Event)
         }
         if (selected && i == current_ && hasFocus()) {
             painter.setPen(QPen(colours_.Text, 1, Qt::DotLine));
-            painter.drawRect(0, y, width - 1, line.Rows * height - 1);
+            painter.drawRect(0, y, width - 1, lineHeight - 1);
         }
+        y += lineHeight;
     }
 }
 

@@ -5,11 +5,12 @@
 // appending to a view of many thousand lines costs the same as to an empty one.
 //
 // Long lines wrap to the view's width at word boundaries (inside a word only when the word
-// alone is wider than the view); there is no sideways scrolling. Each line keeps its number of
-// visual rows and the row it starts on, so finding the line under a row is a binary search and
-// an append wraps only the new line; a change of width or font wraps every line again. The
-// vertical scroll bar counts visual rows. Selection, copying and links work on whole lines: a
-// point on any row of a wrapped line belongs to that line.
+// alone is wider than the view); there is no sideways scrolling. Wrapping is lazy: a line is
+// wrapped when it is shown (or measured to find the bottom), and its row count is kept for that
+// width and font, so a resize or a font change costs the same with 100 or 100,000 lines. The
+// vertical scroll bar counts lines (its value is the top line; a wrapped line scrolls as a
+// whole). Selection, copying and links work on whole lines: a point on any row of a wrapped
+// line belongs to that line.
 //
 // Appending keeps the newest line in view when the view was showing the last line. Lines are
 // selected with the mouse (press and drag, shift+click extends) and copied joined by CR LF
@@ -93,8 +94,8 @@ private:
     struct TLine {
         QString Text;
         QColor Colour;
-        qint64 Start = 0; // first visual row, counted from an origin that only grows
-        int Rows = 1;     // visual rows at the current wrap width
+        mutable int Rows = 1;        // visual rows when wrapped under WrapKey
+        mutable quint64 WrapKey = 0; // the wrapKey_ Rows belongs to; 0 = not wrapped yet
     };
     struct TSegment {
         int Start;
@@ -106,17 +107,17 @@ private:
     int WrapWidth() const;
     // The rows Text takes at Width, as (start, length) pieces of the text.
     std::vector<TSegment> WrapText(const QString& Text, int Width) const;
-    int RowsOf(const QString& Text, int Width) const;
-    // Wraps every line again at the current width and font, keeping the view's place.
+    // The visual rows of line Index at the current width and font (wrapped now if needed).
+    int RowsOf(int Index) const;
+    // Forgets every line's wrap (a new width or font), keeping the view's place.
     void Rewrap();
-    qint64 TotalRows() const;
-    qint64 FirstRowOf(int Index) const; // relative to the first line
-    // The line holding a visual row (0 = first line's first row), or -1 past the end.
-    int LineOfRow(qint64 Row) const;
+    // The top line that shows the last line at the bottom (the scroll bar's maximum).
+    int BottomTopLine() const;
 
     std::deque<TLine> lines_;
     TLineViewColours colours_;
     int wrapWidth_ = -1;
+    quint64 wrapKey_ = 1; // changes with the width and the font
     int anchor_ = -1;
     int current_ = -1;
     bool linksEnabled_ = false;

@@ -84,9 +84,16 @@ TEST(ChatLinks, ReplaceAllSearchesAgainFromTheStart)
         // Replacements that hold the searched text would never end: one pass instead.
         {"ab", "b", "bb", "abb"},
         {"abc", "", "x", "abc"},
+        {"xaabbby", "ab", "", "xby"},
+        {"aab", "ab", "ba", "baa"},
     };
     for (const TReplace& c : cases)
         EXPECT_EQ(ReplaceAll(c.Text, c.Old, c.New), c.Expected) << c.Text << " / " << c.Old;
+    // 37,000 tags in one line (a few hundred bytes on the wire): linear, not one rescan each.
+    std::string tags;
+    for (int i = 0; i < 37000; ++i)
+        tags += "<TIME/>";
+    EXPECT_EQ(ReplaceAll(tags, "<TIME/>", "1"), std::string(37000, '1'));
 }
 
 TEST(ChatLinks, AddressesHandedToTheSystem)
@@ -94,10 +101,28 @@ TEST(ChatLinks, AddressesHandedToTheSystem)
     EXPECT_EQ(LinkToUrl("www.a.com/x").toString(), QStringLiteral("http://www.a.com/x"));
     EXPECT_EQ(LinkToUrl("FTP.a.com").toString(), QStringLiteral("ftp://ftp.a.com"));
     EXPECT_EQ(LinkToUrl("mailto:a@b.c").scheme(), QStringLiteral("mailto"));
-    EXPECT_FALSE(LinkNeedsConfirmation(LinkToUrl("http://a.com")));
-    EXPECT_FALSE(LinkNeedsConfirmation(LinkToUrl("mailto:a@b.c")));
-    EXPECT_TRUE(LinkNeedsConfirmation(LinkToUrl("file:///etc/passwd")));
-    EXPECT_TRUE(LinkNeedsConfirmation(LinkToUrl("FILE:/tmp/x")));
+    struct TAsk {
+        const char* Link;
+        bool Asks;
+    } asks[] = {
+        {"http://a.com", false},
+        {"HTTPS://a.com/x?q=1", false},
+        {"mailto:a@b.c", false},
+        {"www.a.com", false},
+        {"file:///etc/passwd", true},
+        {"FILE:/tmp/x", true},
+        {"smb://host/share/readme.desktop", true},
+        {"javascript:alert(1)", true},
+        {"mailto:a@b.c?attach=/home/me/.ssh/id_rsa", true},
+        {"telnet://host", true},
+        {"ftp://host", true},
+        {"sftp://host", true},
+    };
+    for (const TAsk& c : asks)
+        EXPECT_EQ(LinkNeedsConfirmation(LinkToUrl(c.Link)), c.Asks) << c.Link;
+    // One scheme is never read inside another.
+    EXPECT_EQ(LinkOfLine("see sftp://host/x"), "sftp://host/x");
+    EXPECT_EQ(LinkOfLine("see xwww.a.com"), "");
 }
 
 TEST(ChatLinks, LocalFileLinksOpenOnlyAfterConfirmingTheWholeAddress)

@@ -41,30 +41,23 @@ protected:
     }
 };
 
-TEST(RecordGameResult, CountsOwnAndOpponentTotalsOnlyWithTwoPlayers)
+TEST(RecordGameResult, CountsOwnAndOpponentTotalsOnlyWithAnOpponent)
 {
-    TSendRecordingClient client("Me");
     TScrivStatistics stats;
     stats.Own.Name = "Me";
-    client.AddPlayer("Me");
-    // Alone: nothing is recorded, also with a watcher in the room.
-    client.AddPlayer("Watcher", true);
-    EXPECT_FALSE(stats.RecordGameResult(client, true, 1, 20));
+    // Alone (or only himself among the seats): nothing is recorded.
+    EXPECT_FALSE(stats.RecordGameResult({}, true, 1, 20));
+    EXPECT_FALSE(stats.RecordGameResult({"ME", ""}, true, 1, 20));
     EXPECT_EQ(stats.Own.GamesPlayed, 0);
 
-    client.AddPlayer("bob");
-    EXPECT_TRUE(stats.RecordGameResult(client, true, 2, 30));
-    EXPECT_TRUE(stats.RecordGameResult(client, false, 0, 12));
+    EXPECT_TRUE(stats.RecordGameResult({"bob"}, true, 2, 30));
+    EXPECT_TRUE(stats.RecordGameResult({"bob"}, false, 0, 12));
     EXPECT_EQ(stats.Own, (TScrivPlayerScore{"Me", 2, 1, 2, 42, 30}));
     ASSERT_EQ(stats.Versus.size(), 1u);
     EXPECT_EQ(stats.Versus[0], (TScrivPlayerScore{"bob", 2, 1, 2, 42, 30}));
 
     // "BOB" is the same opponent; "me" in another case is the player himself.
-    client.Players.Clear();
-    client.AddPlayer("BOB");
-    client.AddPlayer("me");
-    client.AddPlayer("Carol");
-    EXPECT_TRUE(stats.RecordGameResult(client, true, 1, 40));
+    EXPECT_TRUE(stats.RecordGameResult({"BOB", "me", "Carol"}, true, 1, 40));
     ASSERT_EQ(stats.Versus.size(), 2u);
     EXPECT_EQ(stats.Versus[0], (TScrivPlayerScore{"bob", 3, 2, 3, 82, 40}));
     EXPECT_EQ(stats.Versus[1], (TScrivPlayerScore{"Carol", 1, 1, 1, 40, 40}));
@@ -111,12 +104,9 @@ TEST_F(Statistics, GapsInTheNameKeysAreSkippedAndSavedWithout)
 
 TEST_F(Statistics, EachRecordedGameIsSavedAtOnce)
 {
-    TSendRecordingClient client("Me");
-    client.AddPlayer("Me");
-    client.AddPlayer("Bob");
     TScrivStatistics stats;
     stats.Load(file, "Me");
-    ASSERT_TRUE(stats.RecordGameResult(client, true, 1, 33));
+    ASSERT_TRUE(stats.RecordGameResult({"Bob"}, true, 1, 33));
     TScrivStatistics onDisk;
     onDisk.Load(file, "Me");
     EXPECT_EQ(onDisk.Own, (TScrivPlayerScore{"Me", 1, 1, 1, 33, 33}));
@@ -132,6 +122,15 @@ TEST_F(Statistics, MissingFileAndNegativeCountGiveZeros)
     WriteAll(file, "[Me_List]\nCount=-3\nName0=Ann\n");
     stats.Load(file, "Me");
     EXPECT_TRUE(stats.Versus.empty());
+    // A huge count costs only the entries present; entries at or past Count are not read.
+    WriteAll(file, "[Me_List]\nCount=2147483647\nname7=Cy\nName0=Ann\nName00=X\nNameZ=Y\n");
+    stats.Load(file, "Me");
+    ASSERT_EQ(stats.Versus.size(), 2u);
+    EXPECT_EQ(stats.Versus[0].Name, "Ann");
+    EXPECT_EQ(stats.Versus[1].Name, "Cy");
+    WriteAll(file, "[Me_List]\nCount=1\nName0=Ann\nName1=Cy\n");
+    stats.Load(file, "Me");
+    EXPECT_EQ(stats.Versus.size(), 1u);
 }
 
 TEST_F(Statistics, EveryLoginNameReadsBackAsWritten)
@@ -242,6 +241,48 @@ TEST(Settings, InitialPlacement)
     EXPECT_EQ(InitialPlacement(640, 480, 780, 520, 223),
               (TWindowPlacement{-70, -10, 780, 520, 223}));
     EXPECT_EQ(InitialPlacement(799, 600, 700, 500, 1), (TWindowPlacement{49, 12, 700, 550, 1}));
+}
+
+// A file may hold any placement; it is fitted into the available area at load.
+TEST(Settings, PlacementIsFittedIntoTheAvailableArea)
+{
+    struct Case {
+        const char* name;
+        TWindowPlacement loaded;
+        TWindowPlacement fitted;
+    } cases[] = {
+        {"inside", {100, 50, 750, 550, 200}, {100, 50, 750, 550, 200}},
+        {"huge", {0, 0, 100000, 100000, 99999}, {0, 24, 1280, 776, 776}},
+        {"far away", {-2147483647 - 1, 2147483647, 750, 550, 200}, {0, 250, 750, 550, 200}},
+        {"tiny or negative", {10, 30, -5, 0, -3}, {10, 30, 200, 150, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ClampPlacement(c.loaded, 0, 24, 1280, 776), c.fitted) << c.name;
+}
+
+// What a save killed half-way left is removed at the next start; other files stay.
+TEST(Settings, StaleTemporaryFilesOfAKilledSaveAreRemoved)
+{
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    for (const char* name : {".Scrivel.INI.a1B2c3", ".Me.INI.XyZ123", ".scrivel-probe-Ab12Cd",
+                             "Scrivel.INI", ".Scrivel.INI.toolong1", "notes.txt"})
+        WriteAll(folder + "/" + name, "x");
+    EXPECT_EQ(RemoveStaleSaveFiles(folder), 3);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{QStringLiteral(".Scrivel.INI.toolong1"), QStringLiteral("Scrivel.INI"),
+                           QStringLiteral("notes.txt")}));
+}
+
+// A save that fails says so: the statistics remember it for the window to tell the player.
+TEST_F(Statistics, FailedSaveIsReported)
+{
+    TScrivStatistics stats;
+    stats.Load("/nonexistent-folder/Me.INI", "Me");
+    EXPECT_TRUE(stats.RecordGameResult({"Bob"}, true, 1, 10));
+    EXPECT_TRUE(stats.LastSaveFailed);
+    EXPECT_TRUE(stats.Save(file));
+    EXPECT_FALSE(stats.LastSaveFailed);
 }
 
 TEST(Settings, FilesGoToTheUserFolderWhenTheProgramFolderIsReadOnly)

@@ -123,6 +123,19 @@ TEST(SkinColours, ColourValuesConvertBothWaysAndNameEverySystemColour)
     EXPECT_EQ(ColourValueToQColor(SystemColour(99)), palette.color(QPalette::Window));
 }
 
+// Positions and sizes near the limits of 32 bits are clamped when read, so no sum overflows.
+TEST(SkinNumbers, PositionsAndSizesAreClampedWhenRead)
+{
+    TSkinFolder folder;
+    folder.SkinFile("[Logo]\nX=2147483647\nY=-2147483648\n[Rules]\nX=5\nY=6\n"
+                    "Width=2147483647\nHeight=-7\n[DoneButton]\nX=12\nY=34\n");
+    TScrivSkin skin;
+    ASSERT_TRUE(skin.LoadSkin(folder.Path(), 1));
+    EXPECT_EQ(skin.LogoPos(), QPoint(10000, -10000));
+    EXPECT_EQ(skin.RulesBounds(), QRect(5, 6, 10000, 0));
+    EXPECT_EQ(skin.DonePos(), QPoint(12, 34));
+}
+
 TEST(SkinPictures, WholePicturesAreKeyedByTheirBottomLeftPixelWhenTheFlagSaysSo)
 {
     TSkinFolder folder;
