@@ -48,7 +48,7 @@ std::string DedicatedHostUsage()
            "  --seed N      seed the random generator (default: from the clock)\n"
            "  --no-console  read no commands from stdin (for running as a service)\n"
            "  --version     print the version and exit\n"
-           "  --help        show this text\n"
+           "  -h, --help    show this text and exit\n"
            "Console commands (stdin): start, end, bot, watch NAME, leave NAME, say TEXT, quit\n";
 }
 
