@@ -32,7 +32,9 @@ os_id="" os_version="" os_name="this system"
 if [ -r "$os_release" ]; then
     # shellcheck disable=SC1090
     os_id=$(. "$os_release" && echo "${ID:-}")
+    # shellcheck disable=SC1090
     os_version=$(. "$os_release" && echo "${VERSION_ID:-}")
+    # shellcheck disable=SC1090
     os_name=$(. "$os_release" && echo "${PRETTY_NAME:-${ID:-} ${VERSION_ID:-}}")
 fi
 # Ubuntu numbers its releases YY.MM: 24.04 -> 2404. An empty version (Debian testing) is newest.
