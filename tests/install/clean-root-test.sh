@@ -22,7 +22,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 command -v debootstrap >/dev/null || skip "debootstrap is not installed (tools/setup.sh installs it)"
 host=$(sed -E 's|^[a-z]+://([^/:]+).*|\1|' <<<"$mirror")
 timeout 10 bash -c "exec 3<>/dev/tcp/$host/80" 2>/dev/null || skip "the archive $mirror is not reachable"
-deb=$(find "$out" -maxdepth 1 -name 'scrivel_*.deb' | head -n 1)
+deb=$(find "$out" -maxdepth 1 -name 'scrivel_*.deb' 2>/dev/null | head -n 1 || true)
 [ -n "$deb" ] || fail "no package in $out (install_package_runs makes it)"
 
 # 1. The clean root, made once.
