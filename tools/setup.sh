@@ -128,8 +128,10 @@ build)
     configure_and_build build
     ;;
 run)
-    # Only what a player needs: no tests, benchmarks or manual pages.
-    configure_and_build build-run -DSCRIVEL_TESTS=OFF -DSCRIVEL_BENCH=OFF -- scrivel scrivel-server
+    # Only what a player needs: no tests, benchmarks or manual pages, and no debug
+    # information (a quarter of the compile time), so the window comes up soonest.
+    configure_and_build build-run -DSCRIVEL_TESTS=OFF -DSCRIVEL_BENCH=OFF \
+        -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -- scrivel scrivel-server
     exec build-run/src/app/scrivel "$@"
     ;;
 test)
