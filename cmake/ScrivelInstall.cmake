@@ -1,13 +1,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Install layout (cmake --install, and the package):
-#   bin/scrivel, bin/scrivel-server
+# Install layout (cmake --install, and the package), as Debian places games:
+#   games/scrivel, games/scrivel-server
 #   share/scrivel/                      the data folder: dictionary, skin, pictures, rules, help
 #   share/applications/<id>.desktop     desktop entry
 #   share/metainfo/<id>.metainfo.xml    AppStream metainfo
 #   share/icons/hicolor/*/apps/<id>.*   application icon (SVG and PNG sizes)
 #   share/man/man6/*.6.gz               manual pages
 #   lib/systemd/system/scrivel-server{,@}.service   service units (installed, not enabled)
-#   share/doc/scrivel/copyright
+#   share/doc/scrivel/copyright, changelog.gz (CHANGELOG.md), changelog.Debian.gz (the package's)
+#   /etc/default/scrivel-server         the service's options (etc/default/ under another prefix)
 # The programs find the data folder next to themselves or in ../share/scrivel (util/DataPaths.h).
 include(GNUInstallDirs)
 
@@ -27,7 +28,8 @@ set(scrivel_programs scrivel-server)
 if(TARGET scrivel)
     list(PREPEND scrivel_programs scrivel)
 endif()
-install(TARGETS ${scrivel_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+set(SCRIVEL_GAMES_DIR games)
+install(TARGETS ${scrivel_programs} RUNTIME DESTINATION ${SCRIVEL_GAMES_DIR})
 set(SCRIVEL_DATA_DESTINATION ${CMAKE_INSTALL_DATADIR}/scrivel)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/scrivdictionary.adm
         DESTINATION ${SCRIVEL_DATA_DESTINATION})
@@ -112,11 +114,42 @@ install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 # (the package installs under /usr whatever the build was configured with).
 foreach(unit scrivel-server.service scrivel-server@.service)
     install(CODE "
-        set(SCRIVEL_BINDIR \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+        set(SCRIVEL_BINDIR \"\${CMAKE_INSTALL_PREFIX}/${SCRIVEL_GAMES_DIR}\")
         set(unit_dir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib/systemd/system\")
         message(STATUS \"Installing: \${unit_dir}/${unit}\")
         configure_file(\"${packaging_dir}/systemd/${unit}.in\" \"\${unit_dir}/${unit}\" @ONLY)
         list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${unit_dir}/${unit}\")")
 endforeach()
 
-install(FILES ${packaging_dir}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/scrivel)
+# --- the service's options: /etc/default beside a /usr prefix (the package), etc/default
+# under any other prefix. (file(INSTALL) adds DESTDIR itself.)
+install(CODE "
+    if(CMAKE_INSTALL_PREFIX MATCHES \"^(.*)/usr/?$\")
+        set(default_dir \"\${CMAKE_MATCH_1}/etc/default\")
+    else()
+        set(default_dir \"\${CMAKE_INSTALL_PREFIX}/etc/default\")
+    endif()
+    file(INSTALL \"${packaging_dir}/default/scrivel-server\" DESTINATION \"\${default_dir}\"
+         PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)")
+
+# --- documents: the licences and the changelog (gzipped, as Debian expects)
+set(changelog_gz ${generated_dir}/changelog.gz)
+# The package's own (Debian) changelog: one entry per package revision of the version.
+set(SCRIVEL_DEB_REVISION 1)
+set(SCRIVEL_PACKAGE_MAINTAINER "Scrivel developers <scrivel@example.org>" CACHE STRING
+    "The package's maintainer")
+execute_process(COMMAND date -u -R -d "${SCRIVEL_RELEASE_DATE} 12:00"
+                OUTPUT_VARIABLE SCRIVEL_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE)
+configure_file(${packaging_dir}/debian/changelog.Debian.in ${generated_dir}/changelog.Debian @ONLY)
+set(debian_changelog_gz ${generated_dir}/changelog.Debian.gz)
+add_custom_command(
+    OUTPUT ${changelog_gz} ${debian_changelog_gz}
+    COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/CHANGELOG.md > ${changelog_gz}
+    COMMAND gzip -9 -n -c ${generated_dir}/changelog.Debian > ${debian_changelog_gz}
+    DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${generated_dir}/changelog.Debian
+    COMMENT "Compressing the changelogs")
+add_custom_target(scrivel_changelog ALL DEPENDS ${changelog_gz} ${debian_changelog_gz})
+install(FILES ${packaging_dir}/copyright ${changelog_gz} ${debian_changelog_gz}
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/scrivel)
+install(FILES ${packaging_dir}/debian/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME scrivel)

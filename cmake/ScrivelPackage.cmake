@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: cpack -G DEB (or tools/setup.sh package) writes
 # scrivel_<version>_<arch>.deb into the build folder. Its contents are the install rules of
-# ScrivelInstall.cmake under /usr; its dependencies come from dpkg-shlibdeps, plus the Qt
-# plugins the window needs at run time but does not link.
+# ScrivelInstall.cmake under /usr; its dependencies come from dpkg-shlibdeps (libqt6gui6
+# brings the X11 platform plugin and its libraries), and the Wayland plugin is recommended.
+# The maintainer scripts and the conffile list are in packaging/debian/.
 find_program(SCRIVEL_DPKG dpkg)
 set(deb_arch amd64)
 if(SCRIVEL_DPKG)
@@ -14,22 +15,40 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME scrivel)
 set(CPACK_PACKAGE_VENDOR "Scrivel developers")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Scrivel developers <scrivel@example.org>" CACHE STRING
-    "The package's maintainer")
+set(CPACK_PACKAGE_CONTACT "${SCRIVEL_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "multiplayer word game on private letter grids")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
+# Stripped as Debian strips (no .comment or .note sections) by a script run on the staged tree.
+set(CPACK_STRIP_FILES OFF)
+find_program(SCRIVEL_STRIP NAMES strip)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/ScrivelStripPackage.cmake.in
+               ${CMAKE_BINARY_DIR}/packaging/ScrivelStripPackage.cmake @ONLY)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_BINARY_DIR}/packaging/ScrivelStripPackage.cmake)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 set(CPACK_THREADS 1)
 
-set(CPACK_DEBIAN_FILE_NAME "scrivel_${PROJECT_VERSION}_${deb_arch}.deb")
+# The version is the project's; the Debian revision (ScrivelInstall.cmake) follows it.
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${SCRIVEL_DEB_REVISION})
+set(CPACK_DEBIAN_FILE_NAME "scrivel_${PROJECT_VERSION}-${SCRIVEL_DEB_REVISION}_${deb_arch}.deb")
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${deb_arch})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${SCRIVEL_WEBSITE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The window's platform plugins (xcb, wayland) are loaded, not linked.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# The window's platform plugin is loaded, not linked: X11's comes with libqt6gui6 (linked),
+# Wayland's is a package of its own.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+# Scripts and the conffile list, copied with the modes dpkg expects.
+set(control_dir ${CMAKE_BINARY_DIR}/packaging/control)
+file(COPY ${PROJECT_SOURCE_DIR}/packaging/debian/postinst ${PROJECT_SOURCE_DIR}/packaging/debian/prerm
+     ${PROJECT_SOURCE_DIR}/packaging/debian/postrm DESTINATION ${control_dir}
+     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+                      WORLD_EXECUTE)
+file(COPY ${PROJECT_SOURCE_DIR}/packaging/debian/conffiles DESTINATION ${control_dir}
+     FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
+    ${control_dir}/conffiles ${control_dir}/postinst ${control_dir}/prerm ${control_dir}/postrm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The summary above is the first line; these are the lines after it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Every player fills a private 5x5 letter grid. Players take turns calling a

@@ -57,7 +57,7 @@ std::string DedicatedHostUsage()
            "  --bot-takes-seat    a bot plays a seat given up during a game\n"
            "  --hide-grids-from-watchers  watchers see the grids only at game over\n"
            "  --version     print the version and exit\n"
-           "  --help        show this text\n"
+           "  -h, --help    show this text and exit\n"
            "Console commands (stdin): start, end, bot, watch NAME, leave NAME, say TEXT, quit\n";
 }
 
