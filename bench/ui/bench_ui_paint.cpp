@@ -3,8 +3,8 @@
 // and a tentative letter (target below 0.5 ms), and one Score-page small grid.
 #include "game/WordCheck.h"
 #include "support/BoardFixture.h"
-#include "ui/LetterPainting.h"
-#include "ui/ScrivSkin.h"
+#include "ui/board/LetterPainting.h"
+#include "ui/skin/ScrivSkin.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,8 +11,8 @@
 #include <benchmark/benchmark.h>
 
 #include "room/Halvo7BaseClient.h"
-#include "ui/ColouredLineView.h"
-#include "ui/PlayerListBox.h"
+#include "ui/social/ColouredLineView.h"
+#include "ui/social/PlayerListBox.h"
 
 namespace {
 

@@ -16,12 +16,12 @@
 #include "game/ScrivClient.h"
 #include "game/WordCheck.h"
 #include "support/BoardFixture.h"
-#include "ui/BoardImage.h"
-#include "ui/LetterBoard.h"
-#include "ui/LetterDrag.h"
-#include "ui/ScorePage.h"
 #include "ui/ScrivMainForm.h"
-#include "ui/ScrivSkin.h"
+#include "ui/board/BoardImage.h"
+#include "ui/board/LetterBoard.h"
+#include "ui/board/LetterDrag.h"
+#include "ui/board/ScorePage.h"
+#include "ui/skin/ScrivSkin.h"
 #include "util/DataPaths.h"
 
 namespace {

@@ -11,11 +11,6 @@ const int ForbiddenLetterWeights[26] = {
 
 namespace {
 
-bool IsLetter(char c)
-{
-    return c >= 'A' && c <= 'Z';
-}
-
 bool Contains(const std::string& word, char letter)
 {
     return letter != 0 && word.find(letter) != std::string::npos;

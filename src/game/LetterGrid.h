@@ -9,6 +9,12 @@
 #include <array>
 #include <string>
 
+// True for a letter a grid cell can hold: 'A' to 'Z'.
+constexpr bool IsLetter(char c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+
 class TLetterGrid {
 public:
     static constexpr int Size = 5;

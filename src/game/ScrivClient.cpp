@@ -8,15 +8,6 @@
 #include "game/ScrivView.h"
 #include "game/WordLists.h"
 
-namespace {
-
-bool IsLetter(char c)
-{
-    return c >= 'A' && c <= 'Z';
-}
-
-} // namespace
-
 TScrivClientObject::TScrivClientObject(std::string PlayerName, IScrivView* View)
     : THalvo7ClientObject(std::move(PlayerName), ScrivServerID, ScrivVersion), view_(View)
 {

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "game/ScrivView.h"
-#include "ui/WindowDialogs.h"
+#include "ui/dialogs/WindowDialogs.h"
 
 class QAction;
 class QCheckBox;

@@ -10,8 +10,8 @@
 
 #include "UiTestSupport.h"
 #include "room/Halvo7Global.h"
-#include "ui/IntroPage.h"
-#include "ui/ScorePage.h"
+#include "ui/board/IntroPage.h"
+#include "ui/board/ScorePage.h"
 
 namespace {
 

@@ -18,10 +18,10 @@
 #include "game/ScrivBots.h"
 #include "game/ScrivServer.h"
 #include "room/Halvo7Global.h"
-#include "ui/ColouredLineView.h"
-#include "ui/GameSounds.h"
-#include "ui/IntroPage.h"
-#include "ui/ScorePage.h"
+#include "ui/board/GameSounds.h"
+#include "ui/board/IntroPage.h"
+#include "ui/board/ScorePage.h"
+#include "ui/social/ColouredLineView.h"
 
 namespace {
 

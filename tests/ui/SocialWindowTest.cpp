@@ -22,13 +22,13 @@
 #include "game/ScrivServer.h"
 #include "room/Halvo7ClientForm.h"
 #include "room/Halvo7Global.h"
-#include "ui/ColouredLineView.h"
-#include "ui/DialogLook.h"
-#include "ui/PhrasePanel.h"
-#include "ui/PlayerListBox.h"
-#include "ui/ScrivOptions.h"
-#include "ui/ScrivSettings.h"
-#include "ui/ScrivStatistics.h"
+#include "ui/dialogs/ScrivOptions.h"
+#include "ui/logic/ScrivSettings.h"
+#include "ui/logic/ScrivStatistics.h"
+#include "ui/skin/DialogLook.h"
+#include "ui/social/ColouredLineView.h"
+#include "ui/social/PhrasePanel.h"
+#include "ui/social/PlayerListBox.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 
 #include "game/ScrivClient.h"
 #include "game/ScrivHostSession.h"
-#include "ui/BoardImage.h"
-#include "ui/ImageButton.h"
-#include "ui/LetterBoard.h"
-#include "ui/LetterButton.h"
-#include "ui/PromptPanel.h"
 #include "ui/ScrivMainForm.h"
-#include "ui/WindowDialogs.h"
+#include "ui/board/BoardImage.h"
+#include "ui/board/LetterBoard.h"
+#include "ui/board/LetterButton.h"
+#include "ui/board/PromptPanel.h"
+#include "ui/dialogs/WindowDialogs.h"
+#include "ui/skin/ImageButton.h"
 #include "util/DataPaths.h"
 
 // Answers every box at once and records what was shown.

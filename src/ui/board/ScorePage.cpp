@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/board/ScorePage.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPixmap>
+
+#include "ui/UiText.h"
+#include "ui/board/LetterPainting.h"
+#include "ui/skin/ImageButton.h"
+#include "ui/skin/ScreenScale.h"
+#include "ui/skin/ScrivSkin.h"
+
+namespace {
+
+QRect DesignRect(int x, int y, int w, int h)
+{
+    return QRect(DesignToScreen(x), DesignToScreen(y), DesignToScreen(w), DesignToScreen(h));
+}
+
+constexpr int SlotLefts[] = {25, 197, 369};
+constexpr int SlotWidths[] = {130, 130, 131};
+
+} // namespace
+
+TScorePage::TScorePage(const TScrivSkin& skin, const IWordCheck& words, QWidget* parent)
+    : QWidget(parent), skin_(skin), words_(words)
+{
+    for (int i = 0; i < SlotCount; ++i) {
+        TSlot& slot = slots_[static_cast<size_t>(i)];
+        slot.Name = new QLabel(this);
+        slot.Name->setTextFormat(Qt::PlainText); // names are never markup
+        slot.Grid = new QLabel(this);
+        slot.Grid->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        slot.Scores = new QComboBox(this);
+        slot.Scores->setEditable(false);
+        slot.Scores->setMaxVisibleItems(12);
+        slot.Scores->setAccessibleName(QStringLiteral("Score of player %1").arg(i + 1));
+    }
+    start_ = new TImageButton(this);
+    start_->setText(QStringLiteral("Start Game"));
+    start_->setAccessibleName(QStringLiteral("Start Game"));
+    HideScoreSlots();
+}
+
+void TScorePage::ApplySkin()
+{
+    for (int i = 0; i < SlotCount; ++i) {
+        TSlot& slot = slots_[static_cast<size_t>(i)];
+        const int left = SlotLefts[i % 3];
+        const int width = SlotWidths[i % 3];
+        const int top = i < 3 ? 10 : 197;
+        slot.Name->setGeometry(DesignRect(left, top, width, 16));
+        QRect grid = DesignRect(left, top + 20, width, 130);
+        grid.setSize(grid.size().expandedTo(skin_.PictureSize(TSkinPicture::LetterGridSmall)));
+        slot.Grid->setGeometry(grid);
+        QRect list = DesignRect(left, i < 3 ? 162 : 350, width, 24);
+        list.moveTop(
+            std::max(list.top(),
+                     grid.top() + skin_.PictureSize(TSkinPicture::LetterGridSmall).height() + 2));
+        slot.Scores->setGeometry(list);
+    }
+    const TButtonFaces faces = skin_.StartGameFaces();
+    start_->SetFaces(faces.Normal, faces.Hover, faces.Pressed);
+    QRect r = DesignRect(138, 374, 246, 74);
+    if (!skin_.ScoreStartPos().isNull())
+        r.moveTopLeft(QPoint(ScaleToScreen(skin_.ScoreStartPos().x()),
+                             ScaleToScreen(skin_.ScoreStartPos().y())));
+    r.setSize(r.size().expandedTo(faces.Normal.deviceIndependentSize().toSize()));
+    start_->setGeometry(r);
+}
+
+void TScorePage::HideScoreSlots()
+{
+    for (TSlot& slot : slots_) {
+        slot.Name->hide();
+        slot.Grid->hide();
+        slot.Scores->hide();
+    }
+}
+
+bool TScorePage::IsSlotShown(int slot) const
+{
+    return !slots_[static_cast<size_t>(slot)].Name->isHidden();
+}
+
+QStringList TScorePage::ScoreLines(const TResultRecord& record)
+{
+    QStringList lines;
+    lines << QString::asprintf("%3d points", record.Score);
+    if (!record.Words.empty()) {
+        lines << QStringLiteral("-----");
+        for (const auto& [word, points] : record.Words)
+            lines << QString::asprintf("%3d - ", points) + Latin1(word);
+    }
+    if (!record.Duplicates.empty()) {
+        lines << QStringLiteral("-----");
+        for (const std::string& word : record.Duplicates)
+            lines << QStringLiteral(" -3 - ") + Latin1(word);
+    }
+    return lines;
+}
+
+void TScorePage::ShowScores(const std::vector<TResultRecord>& records)
+{
+    const size_t count = std::min(records.size(), static_cast<size_t>(SlotCount));
+    for (size_t i = 0; i < count; ++i) {
+        const TResultRecord& record = records[i];
+        TSlot& slot = slots_[i];
+        if (record.IsEmptySeat || record.Name == GameText::EmptySeat)
+            continue;
+        slot.Name->setText(Latin1(record.Name));
+        QFont f = slot.Name->font();
+        f.setBold(record.Won);
+        slot.Name->setFont(f);
+        slot.Scores->clear();
+        slot.Scores->addItems(ScoreLines(record));
+        slot.Scores->setCurrentIndex(0);
+        slot.Grid->setPixmap(QPixmap::fromImage(DrawSmallGrid(skin_, record.Grid, words_)));
+        slot.Grid->setAccessibleName(Latin1(record.Name) + QStringLiteral("'s grid"));
+        slot.Name->show();
+        slot.Grid->show();
+        slot.Scores->show();
+    }
+}
