@@ -16,7 +16,8 @@ cd "$top"
 
 packages=(build-essential cmake ninja-build g++ clang libclang-rt-14-dev ccache
           qt6-base-dev qt6-multimedia-dev zlib1g-dev libsimpleini-dev
-          libgtest-dev libgmock-dev googletest libbenchmark-dev fonts-dejavu-core)
+          libgtest-dev libgmock-dev googletest libbenchmark-dev fonts-dejavu-core
+          dbus)
 
 # The package: cpack's dependency scan (dpkg-shlibdeps, file) and the desktop-file validators.
 packages+=(dpkg-dev file appstream desktop-file-utils)

@@ -39,6 +39,7 @@
 #include "ui/skin/ImageButton.h"
 #include "ui/skin/ScreenScale.h"
 #include "ui/skin/ScrivSkin.h"
+#include "ui/social/ChatEntry.h"
 #include "ui/social/ColouredLineView.h"
 #include "ui/social/PhrasePanel.h"
 #include "ui/social/PlayerListBox.h"
@@ -246,8 +247,7 @@ QWidget* TScrivMainForm::BuildChatPanel()
     auto* editLayout = new QHBoxLayout(editRow);
     editLayout->setContentsMargins(D(10), D(5), D(5), D(6));
     editLayout->addWidget(new QLabel(QStringLiteral("Chat")));
-    chatEdit_ = new QLineEdit;
-    chatEdit_->setAccessibleName(QStringLiteral("Chat entry"));
+    chatEdit_ = new TChatEntry;
     chatEdit_->setMaxLength(400);
     editLayout->addWidget(chatEdit_, 1);
     connect(chatEdit_, &QLineEdit::returnPressed, this, &TScrivMainForm::SendChatText);

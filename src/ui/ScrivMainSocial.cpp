@@ -18,6 +18,7 @@
 #include "ui/dialogs/ScrivScore.h"
 #include "ui/logic/BackgroundWordCheck.h"
 #include "ui/logic/LinkOpener.h"
+#include "ui/logic/ScreenPlacement.h"
 #include "ui/logic/ScrivChat.h"
 #include "ui/logic/ScrivSettings.h"
 #include "ui/logic/ScrivStatistics.h"
@@ -147,12 +148,16 @@ void TScrivMainForm::LoadSettings()
                                             sizes.isEmpty() ? 0 : sizes.front());
     const bool existed = ::LoadSettings(SettingsDirectory() + "/Scrivel.INI", *settings_);
     const TWindowPlacement& p = settings_->Placement;
-    setGeometry(p.Left, p.Top, p.Width, p.Height);
+    std::vector<QRect> screens;
+    for (const QScreen* s : QGuiApplication::screens())
+        screens.push_back(s->availableGeometry());
+    setGeometry(PlaceOnScreens(QRect(p.Left, p.Top, p.Width, p.Height), screens));
     if (existed) {
         const int total = std::max(1, playerSplitter_->height());
         playerSplitter_->setSizes({p.PlayerListHeight, std::max(1, total - p.PlayerListHeight)});
-        phrasePanel_->SetPhrases(settings_->Preferences.Phrases);
     }
+    // The default phrases have hints too, on a first run without a settings file.
+    phrasePanel_->SetPhrases(settings_->Preferences.Phrases);
     sounds_->Enabled = settings_->Preferences.PlaySounds;
 }
 

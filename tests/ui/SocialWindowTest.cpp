@@ -178,7 +178,8 @@ TEST(SocialWindow, optionsTakeEffectAtOnceAndSettingsAreSavedOnClose)
     answer(false);
     optionsAction->trigger();
     EXPECT_EQ(window->font().pointSize(), 8);
-    EXPECT_EQ(window->PhraseButtons()->Button(2)->toolTip(), QString());
+    // No settings file yet: the buttons show the default phrases.
+    EXPECT_EQ(window->PhraseButtons()->Button(2)->toolTip(), QStringLiteral("Good One!"));
 
     answer(true);
     optionsAction->trigger();
