@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "game/ScrivSession.h"
 #include "room/Halvo7Util.h"
 
 class IScrivView;
@@ -28,7 +29,7 @@ struct TScrivHostOptions {
     int BotJoinTimeoutMs = 10000; // StartNewGame's wait for the offered bots to join
 };
 
-class TScrivHostSession {
+class TScrivHostSession : public IScrivSession {
 public:
     // View: given to the engine and the local client (may be null); not owned.
     explicit TScrivHostSession(IScrivView* View);
@@ -42,22 +43,22 @@ public:
     bool Start(const TScrivHostOptions& Options);
     // Leaves (bots first, 1000 ms each; then the own connection, up to 10 s), then stops the
     // server (up to 10 s; clients are told "Server is shutting down."). Safe to call twice.
-    void Close();
+    void Close() override;
 
-    TScrivServerObject* Server() const { return server_.get(); }
-    TScrivClientObject* Client() const { return client_.get(); }
+    TScrivServerObject* Server() const override { return server_.get(); }
+    TScrivClientObject* Client() const override { return client_.get(); }
     // The port the server listens on (the real one when started with port 0); 0 when stopped.
-    int32_t Port() const;
+    int32_t Port() const override;
 
     // The window's "add a bot" action; the refusal text, if any, also goes to the view's
     // ShowMessage. Returns "" when a bot was added.
-    std::string AddBotPlayer();
+    std::string AddBotPlayer() override;
     // Ends a running game, optionally adds two bots and waits (running the event loop, at
     // most BotJoinTimeoutMs) until both play, then starts a game. Returns false when a
     // requested bot could not be added or did not join in time (the game starts anyway).
-    bool StartNewGame(bool AddTwoBots);
+    bool StartNewGame(bool AddTwoBots) override;
     // Ends a running game (logged "Game Aborted: <TIME/>").
-    void EndGame();
+    void EndGame() override;
 
 private:
     IScrivView* view_;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "game/ScrivSession.h"
 #include "room/Halvo7Util.h"
 
 class IScrivView;
@@ -23,7 +24,7 @@ struct TScrivJoinOptions {
     std::string LocalPlayerName; // "" = the start-up value LocalPlayerName
 };
 
-class TScrivJoinSession {
+class TScrivJoinSession : public IScrivSession {
 public:
     // View: given to the client (may be null); not owned.
     explicit TScrivJoinSession(IScrivView* View);
@@ -35,12 +36,12 @@ public:
     // loop).
     void Start(const TScrivJoinOptions& Options);
     // Leaves (up to 10 s for the disconnect) and frees the client. Safe to call twice.
-    void Close();
+    void Close() override;
 
-    TScrivClientObject* Client() const { return client_.get(); }
+    TScrivClientObject* Client() const override { return client_.get(); }
     // True while the connection to the host is open or opening. A refused connection ends
     // without the client's Disconnected hook; this tells the window it is gone.
-    bool IsConnected() const;
+    bool IsConnected() const override;
 
 private:
     IScrivView* view_;

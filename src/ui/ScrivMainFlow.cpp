@@ -1,45 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window's page flow: what each display state shows, the game page's operations, the
-// Score page, and the host's actions (start, end, bots, watching, check word, help).
+// The main window's actions: the host's (start, end, bots, force watch and leave), watching,
+// check word and help. What each display state shows is TGamePresenter's.
 #include <QAction>
 #include <QCheckBox>
-#include <QDesktopServices>
-#include <QFile>
 #include <QLineEdit>
-#include <QStackedWidget>
-#include <QUrl>
 
 #include "game/ScrivClient.h"
-#include "game/ScrivHostSession.h"
-#include "game/ScrivJoinSession.h"
 #include "game/ScrivServer.h"
+#include "game/ScrivSession.h"
 #include "game/WordCheck.h"
 #include "ui/ScrivMainForm.h"
 #include "ui/UiText.h"
-#include "ui/board/GameSounds.h"
-#include "ui/board/IntroPage.h"
-#include "ui/board/LetterBoard.h"
-#include "ui/board/PromptPanel.h"
-#include "ui/board/ScorePage.h"
+#include "ui/board/GamePresenter.h"
 #include "ui/dialogs/HelpWindow.h"
 #include "ui/dialogs/WindowDialogs.h"
 #include "ui/logic/BackgroundWordCheck.h"
 #include "ui/logic/ScrivChat.h"
-#include "ui/skin/ImageButton.h"
 #include "ui/social/PlayerListBox.h"
 
 TScrivClientObject* TScrivMainForm::Client() const
 {
-    if (host_)
-        return host_->Client();
-    if (join_)
-        return join_->Client();
-    return nullptr;
+    return session_ ? session_->Client() : nullptr;
 }
 
 TScrivServerObject* TScrivMainForm::Server() const
 {
-    return host_ ? host_->Server() : nullptr;
+    return session_ ? session_->Server() : nullptr;
 }
 
 IWordCheck* TScrivMainForm::WordCheck()
@@ -59,192 +45,25 @@ void TScrivMainForm::ShowMessage(const std::string& Text)
 
 QString TScrivMainForm::CurrentPageName() const
 {
-    return notebook_->currentWidget()->objectName();
+    return presenter_->CurrentPageName();
 }
 
-void TScrivMainForm::ShowPage(QWidget* page)
-{
-    if (notebook_->currentWidget() == page)
-        return;
-    const bool boardHadFocus = board_->hasFocus();
-    notebook_->setCurrentWidget(page);
-    if (boardHadFocus && page != board_)
-        chatEdit_->setFocus();
-}
+// --- the watch box and the actions ---
 
-// --- the state table ---
-
-void TScrivMainForm::UpdateGameView()
+void TScrivMainForm::ShowWatching()
 {
     TScrivClientObject* client = Client();
-    updatingWatchBox_ = true;
+    // setChecked never emits clicked: showing the state is not taken for the user's click.
     if (client && client->Me)
         watchBox_->setChecked(client->Me->IsWatching());
-    const TClientDisplayState state = client ? client->ClientDisplayState : stNone;
-    if (state >= stGameStarted)
-        StopPromptFlash();
-    TPromptPanel* prompt = board_->Prompt();
-    const bool hosting = HasServerObject();
-    switch (state) {
-    case stNone:
-    case stGameEnded:
-        ShowPage(intro_);
-        intro_->StartButton()->setEnabled(hosting);
-        intro_->StartButton()->setVisible(hosting);
-        break;
-    case stGameStarted:
-        ShowPage(board_);
-        board_->ShowPlainCircle();
-        board_->BuildLetterButtons();
-        board_->EnableLetterButtons(false);
-        board_->ClearPick();
-        board_->ShowPlaceLetter(0);
-        board_->SetDoneVisible(false);
-        break;
-    case stChooseForbidden:
-        PlayGameSound(QStringLiteral("PenCircle"));
-        board_->EnableLetterButtons(true);
-        board_->SetDoneVisible(false);
-        prompt->setText(QStringLiteral("Choose the Forbidden Letter, Place it in the Circle"));
-        StartPromptFlash();
-        board_->ShowForbiddenLetter();
-        break;
-    case stOtherChoosesForbidden:
-        prompt->setText(Latin1(client->WaitingFor) +
-                        QStringLiteral(" is choosing the Forbidden Letter..."));
-        board_->EnableLetterButtons(false);
-        board_->SetDoneVisible(false);
-        break;
-    case stForbiddenChosen:
-        prompt->setText(QStringLiteral("Waiting..."));
-        board_->EnableLetterButtons(false);
-        board_->SetDoneVisible(false);
-        board_->ShowForbiddenLetter();
-        break;
-    case stChooseLetter:
-        PlayGameSound(QStringLiteral("PenCircle"));
-        prompt->setText(QStringLiteral("Choose a Letter, Place it in the Grid"));
-        board_->EnableLetterButtons(true);
-        board_->ShowPlaceLetter(0);
-        board_->SetDoneVisible(false);
-        StartPromptFlash();
-        board_->DrawLetterGrid(); // a new prompt: no tentative letter left over
-        break;
-    case stOtherChoosesLetter:
-        prompt->setText(Latin1(client->WaitingFor) + QStringLiteral(" is choosing a Letter..."));
-        board_->EnableLetterButtons(false);
-        board_->SetDoneVisible(false);
-        break;
-    case stPlaceLetter:
-        PlayGameSound(QStringLiteral("PenScratch"));
-        prompt->setText(QStringLiteral("Place a '") + QLatin1Char(client->TentativeLetter) +
-                        QStringLiteral("' in the Grid"));
-        board_->EnableLetterButtons(false);
-        board_->EnableOnlyLetter(client->TentativeLetter);
-        board_->ShowPlaceLetter(client->TentativeLetter);
-        board_->SetDoneVisible(false);
-        StartPromptFlash();
-        board_->DrawLetterGrid();
-        break;
-    case stLetterPlaced:
-        prompt->setText(QStringLiteral("Waiting..."));
-        board_->EnableLetterButtons(false);
-        board_->ShowPlaceLetter(0);
-        board_->SetDoneVisible(false);
-        board_->DrawLetterGrid();
-        break;
-    case stPlaceFreeLetter:
-        PlayGameSound(QStringLiteral("PenCircle"));
-        prompt->setText(QStringLiteral("Place your Free Letter in the Grid"));
-        board_->EnableLetterButtons(true);
-        board_->SetDoneVisible(false);
-        StartPromptFlash();
-        board_->DrawLetterGrid();
-        break;
-    case stLooking:
-        ShowPage(board_);
-        board_->EnableLetterButtons(false);
-        board_->ShowPlaceLetter(0);
-        board_->SetDoneVisible(false);
-        break;
-    case stGameOver:
-        ShowPage(score_);
-        score_->StartButton()->setEnabled(hosting);
-        score_->StartButton()->setVisible(hosting);
-        break;
-    }
-    updatingWatchBox_ = false;
     UpdateActions();
 }
-
-// --- prompt flashing and sounds ---
-
-void TScrivMainForm::StartPromptFlash()
-{
-    StopPromptFlash();
-    // A player alone at his own host is not called: no flashing.
-    if (TScrivServerObject* server = Server(); server && server->PlayingCount() <= 1)
-        return;
-    board_->Prompt()->StartFlash();
-}
-
-void TScrivMainForm::StopPromptFlash()
-{
-    board_->Prompt()->StopFlash();
-}
-
-void TScrivMainForm::PlayGameSound(const QString& name)
-{
-    sounds_->Play(name);
-}
-
-// --- the game page and the Score page ---
-
-void TScrivMainForm::ClearLetterGrid()
-{
-    board_->ClearLetterGrid();
-}
-
-void TScrivMainForm::ShowForbiddenLetter()
-{
-    board_->ShowForbiddenLetter();
-}
-
-void TScrivMainForm::DrawLetterGrid()
-{
-    board_->DrawLetterGrid();
-}
-
-void TScrivMainForm::SetDoneVisible(bool Visible)
-{
-    board_->SetDoneVisible(Visible);
-}
-
-void TScrivMainForm::HideScoreSlots()
-{
-    score_->HideScoreSlots();
-}
-
-void TScrivMainForm::ShowScores(const std::vector<TResultRecord>& Records)
-{
-    score_->ShowScores(Records);
-}
-
-void TScrivMainForm::ShowLookedAtGrid(const std::string& Name, char Forbidden,
-                                      const TLetterGrid& Grid)
-{
-    board_->ShowLookedAtGrid(Name, Forbidden, Grid);
-}
-
-// --- actions ---
 
 void TScrivMainForm::UpdateActions()
 {
     // A joining copy whose connection is gone closes, also when the connection never came up.
-    if (join_ && !join_->IsConnected() && !closing_) {
-        closing_ = true;
+    if (session_ && !session_->IsConnected() && lifecycle_ < TWindowLifecycle::Closing)
         CloseMainWindow();
-    }
     TScrivServerObject* server = Server();
     const bool playing = server && server->GameState == TGameState::gsPlaying;
     startAction_->setEnabled(server != nullptr && !startingGame_);
@@ -278,11 +97,11 @@ void TScrivMainForm::StartNewGame()
                                                  "compete against?")) == TDialogAnswer::Yes;
     // A close in the question or in the wait shuts the session down; the session object is
     // freed here, once its wait has returned.
-    if (host_ && !closed_)
-        host_->StartNewGame(bots);
+    if (session_ && lifecycle_ != TWindowLifecycle::Closed)
+        session_->StartNewGame(bots);
     startingGame_ = false;
-    if (closed_)
-        host_.reset();
+    if (lifecycle_ == TWindowLifecycle::Closed)
+        ReleaseSession();
     UpdateActions();
 }
 
@@ -298,11 +117,11 @@ void TScrivMainForm::IntroStartButtonClick()
 
 void TScrivMainForm::AddBotPlayer()
 {
-    if (!host_) {
+    if (!Server()) {
         dialogs_->Message(this, QStringLiteral("Only the Host Player can add Bot Players."));
         return;
     }
-    host_->AddBotPlayer(); // shows its refusal through ShowMessage
+    session_->AddBotPlayer(); // shows its refusal through ShowMessage
 }
 
 void TScrivMainForm::ToggleJustWatching()
@@ -315,7 +134,7 @@ void TScrivMainForm::ToggleJustWatching()
 void TScrivMainForm::JustWatchingCheckBoxClick()
 {
     TScrivClientObject* client = Client();
-    if (updatingWatchBox_ || !client || !client->Me)
+    if (!client || !client->Me)
         return;
     const TClientDisplayState state = client->ClientDisplayState;
     const bool watching = client->Me->IsWatching();
@@ -330,9 +149,7 @@ void TScrivMainForm::JustWatchingCheckBoxClick()
         client->SetJustWatching(!client->Me->IsWatching());
         return;
     }
-    updatingWatchBox_ = true;
     watchBox_->setChecked(false);
-    updatingWatchBox_ = false;
 }
 
 void TScrivMainForm::ForceWatch()

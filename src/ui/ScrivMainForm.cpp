@@ -21,10 +21,12 @@
 #include "game/ScrivClient.h"
 #include "game/ScrivHostSession.h"
 #include "game/ScrivJoinSession.h"
+#include "game/ScrivServer.h"
 #include "game/WordLists.h"
 #include "room/Halvo7Global.h"
 #include "room/LobbyLink.h"
 #include "ui/UiText.h"
+#include "ui/board/GamePresenter.h"
 #include "ui/board/GameSounds.h"
 #include "ui/board/IntroPage.h"
 #include "ui/board/LetterBoard.h"
@@ -93,9 +95,14 @@ TScrivMainForm::TScrivMainForm(const TScrivWindowOptions& options,
     // The dictionary loads in the background once the window shows; nothing waits for it.
     words_ = std::make_unique<TBackgroundWordCheck>(options_.DataDirectory);
     sounds_ = new TGameSounds(this);
+    sounds_->setObjectName(QStringLiteral("GameSounds"));
     CreateSocialSide();
     BuildLayout();
     BuildMenus();
+    presenter_ =
+        new TGamePresenter(TGamePages{notebook_, intro_, board_, score_, sounds_, chatEdit_}, this);
+    presenter_->OnUpdated = [this] { ShowWatching(); };
+    view_ = std::make_unique<TScrivViewParts>(*presenter_, *board_, *score_, *this, *this);
     setMinimumSize(ScaleToScreen(628), ScaleToScreen(466));
     resize(D(763), D(517) + menuBar()->sizeHint().height());
     actionTimer_.setInterval(250);
@@ -174,10 +181,13 @@ QWidget* TScrivMainForm::BuildHostControls()
         return b;
     };
     forceWatchAction_ = new QAction(QStringLiteral("Just &Watch"), this);
+    forceWatchAction_->setObjectName(QStringLiteral("ForceWatchAction"));
     forceWatchAction_->setToolTip(QStringLiteral("Force Player to Just Watch"));
     forceLeaveAction_ = new QAction(QStringLiteral("Just &Leave"), this);
+    forceLeaveAction_->setObjectName(QStringLiteral("ForceLeaveAction"));
     forceLeaveAction_->setToolTip(QStringLiteral("Force Player to Just Leave"));
     addBotAction_ = new QAction(QStringLiteral("Add &Bot Player"), this);
+    addBotAction_->setObjectName(QStringLiteral("AddBotAction"));
     button(forceWatchAction_, 5, 25, 116);
     button(forceLeaveAction_, 121, 25, 115);
     button(addBotAction_, 5, 57, 116);
@@ -223,6 +233,7 @@ QWidget* TScrivMainForm::BuildChatPanel()
     auto* watchRow = new QWidget;
     watchRow->setFixedHeight(D(24) + 2);
     watchBox_ = new QCheckBox(QStringLiteral("I'm Just Watching"), watchRow);
+    watchBox_->setObjectName(QStringLiteral("WatchBox"));
     PlaceAt(watchBox_, 5, 2, 154, 24);
     connect(watchBox_, &QCheckBox::clicked, this, &TScrivMainForm::JustWatchingCheckBoxClick);
     playersColumn->addWidget(watchRow);
@@ -248,6 +259,7 @@ QWidget* TScrivMainForm::BuildChatPanel()
     editLayout->setContentsMargins(D(10), D(5), D(5), D(6));
     editLayout->addWidget(new QLabel(QStringLiteral("Chat")));
     chatEdit_ = new TChatEntry;
+    chatEdit_->setObjectName(QStringLiteral("ChatEdit"));
     chatEdit_->setMaxLength(400);
     editLayout->addWidget(chatEdit_, 1);
     connect(chatEdit_, &QLineEdit::returnPressed, this, &TScrivMainForm::SendChatText);
@@ -259,29 +271,35 @@ QWidget* TScrivMainForm::BuildChatPanel()
 
 void TScrivMainForm::BuildMenus()
 {
-    auto make = [this](const char* caption, const QKeySequence& keys, auto slot) {
+    auto make = [this](const char* name, const char* caption, const QKeySequence& keys, auto slot) {
         auto* action = new QAction(QString::fromLatin1(caption), this);
+        action->setObjectName(QString::fromLatin1(name));
         if (!keys.isEmpty())
             action->setShortcut(keys);
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    statisticsAction_ =
-        make("S&tatistics...", QKeySequence(Qt::CTRL | Qt::Key_S), &TScrivMainForm::ShowStatistics);
-    startAction_ = make("&Start Game", QKeySequence(), &TScrivMainForm::StartNewGame);
-    endAction_ = make("&End Game", QKeySequence(), [this] {
-        if (host_)
-            host_->EndGame();
+    statisticsAction_ = make("StatisticsAction", "S&tatistics...",
+                             QKeySequence(Qt::CTRL | Qt::Key_S), &TScrivMainForm::ShowStatistics);
+    startAction_ =
+        make("StartAction", "&Start Game", QKeySequence(), &TScrivMainForm::StartNewGame);
+    endAction_ = make("EndAction", "&End Game", QKeySequence(), [this] {
+        if (session_)
+            session_->EndGame();
     });
-    exitAction_ = make("E&xit", QKeySequence(Qt::CTRL | Qt::Key_X), [this] { close(); });
-    watchAction_ =
-        make("I'm Just &Watching/Chatting", QKeySequence(), &TScrivMainForm::ToggleJustWatching);
+    exitAction_ =
+        make("ExitAction", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_X), [this] { close(); });
+    watchAction_ = make("WatchAction", "I'm Just &Watching/Chatting", QKeySequence(),
+                        &TScrivMainForm::ToggleJustWatching);
     watchAction_->setCheckable(true);
-    optionsAction_ = make("&Options...", QKeySequence(), &TScrivMainForm::ShowOptions);
-    checkWordAction_ =
-        make("&Check Word", QKeySequence(Qt::CTRL | Qt::Key_W), &TScrivMainForm::CheckWord);
-    helpAction_ = make("Scrivel Help", QKeySequence(Qt::Key_F1), &TScrivMainForm::ShowHelp);
-    aboutAction_ = make("&About Scrivel...", QKeySequence(), &TScrivMainForm::ShowAbout);
+    optionsAction_ =
+        make("OptionsAction", "&Options...", QKeySequence(), &TScrivMainForm::ShowOptions);
+    checkWordAction_ = make("CheckWordAction", "&Check Word", QKeySequence(Qt::CTRL | Qt::Key_W),
+                            &TScrivMainForm::CheckWord);
+    helpAction_ =
+        make("HelpAction", "Scrivel Help", QKeySequence(Qt::Key_F1), &TScrivMainForm::ShowHelp);
+    aboutAction_ =
+        make("AboutAction", "&About Scrivel...", QKeySequence(), &TScrivMainForm::ShowAbout);
 
     QMenu* game = menuBar()->addMenu(QStringLiteral("&Game"));
     game->addAction(statisticsAction_);
@@ -302,8 +320,8 @@ void TScrivMainForm::BuildMenus()
     help->addAction(helpAction_);
     help->addAction(aboutAction_);
 
-    auto* switchFocus = make("Switch between Board and Chat", QKeySequence(Qt::Key_F6),
-                             &TScrivMainForm::SwitchFocus);
+    auto* switchFocus = make("SwitchFocusAction", "Switch between Board and Chat",
+                             QKeySequence(Qt::Key_F6), &TScrivMainForm::SwitchFocus);
     switchFocus->setShortcutContext(Qt::WindowShortcut);
     addAction(switchFocus);
 }
@@ -326,9 +344,9 @@ void TScrivMainForm::ApplySkin()
 void TScrivMainForm::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (shown_)
+    if (lifecycle_ != TWindowLifecycle::Created)
         return;
-    shown_ = true;
+    lifecycle_ = TWindowLifecycle::Joining;
     FormShow();
 }
 
@@ -341,8 +359,8 @@ void TScrivMainForm::FormShow()
     intro_->LoadRules(Latin1(options_.DataDirectory) + QStringLiteral("/Rules.RVF"));
     if (options_.StartSession)
         StartSession();
-    hostPanel_->setVisible(host_ != nullptr);
-    UpdateGameView();
+    hostPanel_->setVisible(HasServerObject());
+    presenter_->UpdateGameView();
     UpdateActions();
     actionTimer_.start();
     chatEdit_->setFocus();
@@ -372,63 +390,72 @@ void TScrivMainForm::StartSession()
 {
     const std::string name = options_.PlayerName.empty() ? LocalPlayerName : options_.PlayerName;
     const std::string address = options_.Address.empty() ? HostAddress : options_.Address;
-    if (options_.Hosting) {
-        host_ = std::make_unique<TScrivHostSession>(this);
-        TScrivHostOptions hostOptions;
-        hostOptions.Port = options_.Port;
-        hostOptions.CycleMs = options_.CycleMs;
-        hostOptions.Address = address;
-        hostOptions.LocalPlayerName = name;
-        if (host_->Start(hostOptions)) {
-            board_->SetClient(host_->Client());
-            return;
-        }
-        // Another copy or host holds the port: this copy neither hosts nor joins it.
-        host_->Close();
-        host_.reset();
-        hostingFailure_ =
-            QStringLiteral("Scrivel cannot host a game: TCP port %1 is already in use, "
-                           "probably by another copy of Scrivel or a Scrivel host.\r\r"
-                           "Close it and start Scrivel again, or join that game instead.")
-                .arg(options_.Port);
-        AddChatLine(
-            ToLatin1(QString(hostingFailure_).replace(QStringLiteral("\r\r"), QStringLiteral(" "))),
-            TColour{0x0000FF});
-        QTimer::singleShot(0, this, [this] { dialogs_->Message(this, hostingFailure_); });
+    if (!options_.Hosting) {
+        auto join = std::make_unique<TScrivJoinSession>(view_.get());
+        TScrivJoinSession& session = *join;
+        session_ = std::move(join);
+        presenter_->SetSession(session_.get());
+        TScrivJoinOptions joinOptions;
+        joinOptions.Address = address;
+        joinOptions.Port = options_.Port;
+        joinOptions.LocalPlayerName = name;
+        session.Start(joinOptions);
+        board_->SetClient(session_->Client());
         return;
     }
-    join_ = std::make_unique<TScrivJoinSession>(this);
-    TScrivJoinOptions joinOptions;
-    joinOptions.Address = address;
-    joinOptions.Port = options_.Port;
-    joinOptions.LocalPlayerName = name;
-    join_->Start(joinOptions);
-    board_->SetClient(join_->Client());
+    auto host = std::make_unique<TScrivHostSession>(view_.get());
+    TScrivHostSession& session = *host;
+    session_ = std::move(host);
+    presenter_->SetSession(session_.get());
+    TScrivHostOptions hostOptions;
+    hostOptions.Port = options_.Port;
+    hostOptions.CycleMs = options_.CycleMs;
+    hostOptions.Address = address;
+    hostOptions.LocalPlayerName = name;
+    if (session.Start(hostOptions)) {
+        board_->SetClient(session_->Client());
+        return;
+    }
+    // Another copy or host holds the port: this copy neither hosts nor joins it.
+    session_->Close();
+    ReleaseSession();
+    hostingFailure_ = QStringLiteral("Scrivel cannot host a game: TCP port %1 is already in use, "
+                                     "probably by another copy of Scrivel or a Scrivel host.\r\r"
+                                     "Close it and start Scrivel again, or join that game instead.")
+                          .arg(options_.Port);
+    AddChatLine(
+        ToLatin1(QString(hostingFailure_).replace(QStringLiteral("\r\r"), QStringLiteral(" "))),
+        TColour{0x0000FF});
+    QTimer::singleShot(0, this, [this] { dialogs_->Message(this, hostingFailure_); });
 }
 
 // --- closing ---
+
+void TScrivMainForm::ReleaseSession()
+{
+    presenter_->SetSession(nullptr);
+    session_.reset();
+}
 
 void TScrivMainForm::CloseSessions()
 {
     actionTimer_.stop();
     board_->SetClient(nullptr);
     playerList_->SetClient(nullptr);
-    if (host_)
-        host_->Close();
-    if (join_)
-        join_->Close();
+    if (session_)
+        session_->Close();
     if (!startingGame_) // else StartNewGame frees it when its wait has returned
-        host_.reset();
-    join_.reset();
+        ReleaseSession();
 }
 
 void TScrivMainForm::Shutdown()
 {
-    if (closed_)
+    if (lifecycle_ == TWindowLifecycle::Closed)
         return;
-    closed_ = true;
+    const bool wasShown = lifecycle_ != TWindowLifecycle::Created;
+    lifecycle_ = TWindowLifecycle::Closed;
     CloseSessions();
-    if (shown_) {
+    if (wasShown) {
         SaveStatistics();
         SaveSettings();
     }
@@ -443,11 +470,14 @@ void TScrivMainForm::closeEvent(QCloseEvent* event)
 void TScrivMainForm::CloseMainWindow()
 {
     // Never inside the connection's own notification: close once the event loop is back.
-    // A copy that never got into the game says why before it goes.
-    closing_ = true;
-    const bool everJoined = joinedOnce_;
+    // A copy that never got into the game says why before it goes (once: a close already on
+    // its way has said it).
+    const bool everJoined =
+        lifecycle_ == TWindowLifecycle::Joined || lifecycle_ >= TWindowLifecycle::Closing;
+    if (lifecycle_ < TWindowLifecycle::Closing)
+        lifecycle_ = TWindowLifecycle::Closing;
     QTimer::singleShot(0, this, [this, everJoined] {
-        if (!everJoined && !closed_)
+        if (!everJoined && lifecycle_ != TWindowLifecycle::Closed)
             dialogs_->Message(
                 this, QStringLiteral("Could not join the game at %1.")
                           .arg(Latin1(options_.Address.empty() ? HostAddress : options_.Address)));

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TScrivMainForm: the program's main window. It wires the pages and widgets to the game: it
-// hosts (TScrivHostSession) or joins (TScrivJoinSession) when first shown, is the view of the
-// local player's client object, and turns the client's display state into the page, prompt,
-// sound and letters shown. It paints nothing itself: the pages are widgets of their own.
+// hosts (TScrivHostSession) or joins (TScrivJoinSession) when first shown and holds either as
+// its IScrivSession. The game objects see one view made of parts: the game flow
+// (TGamePresenter: the display-state table, prompt flashing, sounds), the board and the Score
+// page implement their own parts, and the window implements the chat and roster part and the
+// window-level part. It paints nothing itself: the pages are widgets of their own.
 //
 // Files: ScrivMainForm.cpp (creation, layout, menus, showing and closing), ScrivMainFlow.cpp
-// (the game's page flow and the host's actions), ScrivMainSocial.cpp (chat, log, player list,
-// settings, statistics and the dialogs of the social side).
+// (the host's actions, watching, check word, help), ScrivMainSocial.cpp (chat, log, player
+// list, settings, statistics and the dialogs of the social side).
 #include <QDate>
 #include <QMainWindow>
 #include <QTimer>
@@ -35,9 +37,9 @@ class TLetterBoard;
 class TPhrasePanel;
 class TPlayerListBox;
 class TScorePage;
+class IScrivSession;
+class TGamePresenter;
 class TScrivClientObject;
-class TScrivHostSession;
-class TScrivJoinSession;
 class TScrivServerObject;
 class TScrivSkin;
 class TScrivChatController;
@@ -63,7 +65,16 @@ struct TScrivWindowOptions {
     static TScrivWindowOptions FromStartupValues();
 };
 
-class TScrivMainForm : public QMainWindow, public IScrivView {
+// Where the window is in its life. Every stage follows the one before it.
+enum class TWindowLifecycle : uint8_t {
+    Created, // not shown yet: no session, nothing loaded
+    Joining, // shown: the session started, the local player not yet in the roster
+    Joined,  // the local player was in the host's roster at least once
+    Closing, // a close is on its way (the connection is gone or was never made)
+    Closed,  // shut down: session closed, settings and statistics saved
+};
+
+class TScrivMainForm : public QMainWindow, public IScrivSocialView, public IScrivWindowView {
     Q_OBJECT
 public:
     // The title the single-instance guard looks for.
@@ -74,9 +85,7 @@ public:
         std::unique_ptr<TWindowDialogs> dialogs = nullptr, QWidget* parent = nullptr);
     ~TScrivMainForm() override;
 
-    // --- IScrivView ---
-    IWordCheck* WordCheck() override;
-    bool HasServerObject() const override;
+    // --- the chat and roster part of the view (ScrivMainSocial.cpp) ---
     void AddChatLine(const std::string& Text, TColour Colour) override;
     void ShowPlayerChat(const std::string& Name, const std::string& Text, TColour ChatColour,
                         TColour ActionColour) override;
@@ -85,15 +94,10 @@ public:
     void AddOrUpdatePlayer(const std::string& Name) override;
     void RemovePlayer(const std::string& Name) override;
     void RefreshPlayerList() override;
-    void UpdateGameView() override;
-    void ClearLetterGrid() override;
-    void ShowForbiddenLetter() override;
-    void DrawLetterGrid() override;
-    void SetDoneVisible(bool Visible) override;
-    void HideScoreSlots() override;
-    void ShowScores(const std::vector<TResultRecord>& Records) override;
-    void ShowLookedAtGrid(const std::string& Name, char Forbidden,
-                          const TLetterGrid& Grid) override;
+
+    // --- the window-level part of the view ---
+    IWordCheck* WordCheck() override;
+    bool HasServerObject() const override;
     void RecordGameResult(bool Won, int32_t FiveLetterWords, int32_t Score) override;
     void CloseMainWindow() override;
     void ShowMessage(const std::string& Text) override;
@@ -107,36 +111,21 @@ public:
     void ShowHelp();
     // Re-evaluates the actions' captions and enabled states (also run by a timer).
     void UpdateActions();
-    void PlayGameSound(const QString& name);
-    void StartPromptFlash();
-    void StopPromptFlash();
+    TWindowLifecycle Lifecycle() const { return lifecycle_; }
 
-    // --- parts, for the social side's widgets and for tests ---
+    // --- what the window holds ---
     TScrivClientObject* Client() const;
     TScrivServerObject* Server() const;
-    TScrivHostSession* HostSession() const { return host_.get(); }
-    TLetterBoard* Board() const { return board_; }
-    TScorePage* ScorePage() const { return score_; }
-    TIntroPage* IntroPage() const { return intro_; }
-    QStackedWidget* Notebook() const { return notebook_; }
+    IScrivSession* Session() const { return session_.get(); }
+    // The view the window gives its session's game objects (its parts joined).
+    IScrivView* View() const { return view_.get(); }
+    // The page shown: "Intro", "Game" or "Score".
     QString CurrentPageName() const;
-    QLineEdit* ChatEdit() const { return chatEdit_; }
-    QCheckBox* WatchBox() const { return watchBox_; }
-    TPlayerListBox* PlayerList() const { return playerList_; }
-    TColouredLineView* ChatView() const { return chat_; }
-    TColouredLineView* LogView() const { return log_; }
-    TPhrasePanel* PhraseButtons() const { return phrasePanel_; }
-    TScrivSettings& Settings() const { return *settings_; }
-    TScrivStatistics& Statistics() const { return *statistics_; }
-    TScrivChatController& ChatController() const { return *chatController_; }
-    TGameSounds* Sounds() const { return sounds_; }
-    QAction* StartAction() const { return startAction_; }
-    QAction* EndAction() const { return endAction_; }
-    QAction* WatchAction() const { return watchAction_; }
-    QAction* ForceWatchAction() const { return forceWatchAction_; }
-    QAction* ForceLeaveAction() const { return forceLeaveAction_; }
-    // The message shown when hosting failed ("" when it did not).
-    QString HostingFailure() const { return hostingFailure_; }
+    // Tests find the widgets by their object names (the pages "Intro", "Game" and "Score",
+    // "ChatEdit", "WatchBox", "ChatScrollBox", "LogScrollBox", "PlayerListBox", "PhrasePanel",
+    // "GameSounds", the actions "StartAction", "EndAction", "WatchAction", ...); what is no
+    // widget they reach through this friend.
+    friend struct TScrivMainFormTestAccess;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -153,11 +142,12 @@ private:
     void FormShow();
     void StartSession();
     void ShowGreeting();
-    void ShowPage(QWidget* page);
+    void ShowWatching();
     void ToggleJustWatching();
     void ForceWatch();
     void ForceLeave();
     void CloseSessions();
+    void ReleaseSession();
     // Leaves, stops the server, saves statistics and settings; once.
     void Shutdown();
     void SwitchFocus();
@@ -182,9 +172,12 @@ private:
     std::unique_ptr<TWindowDialogs> dialogs_;
     TScrivSkin& skin_;
     std::unique_ptr<TBackgroundWordCheck> words_;
-    std::unique_ptr<TScrivHostSession> host_;
-    std::unique_ptr<TScrivJoinSession> join_;
     TGameSounds* sounds_ = nullptr;
+    TGamePresenter* presenter_ = nullptr;
+    // The view the session's game objects take: the presenter, board, Score page and window.
+    // Declared before the session, so it outlives it.
+    std::unique_ptr<IScrivView> view_;
+    std::unique_ptr<IScrivSession> session_;
 
     QStackedWidget* notebook_ = nullptr;
     TIntroPage* intro_ = nullptr;
@@ -216,13 +209,10 @@ private:
     QAction* forceLeaveAction_ = nullptr;
 
     QTimer actionTimer_;
-    bool updatingWatchBox_ = false;
-    bool shown_ = false;
-    bool closed_ = false;
-    bool closing_ = false; // a close is on its way
+    TWindowLifecycle lifecycle_ = TWindowLifecycle::Created;
     // Set while StartNewGame asks about bots and waits for them: no second start meanwhile,
     // and a close shuts the session down but leaves the object alive until the wait returns.
+    // (An operation in progress, not a stage of the window's life.)
     bool startingGame_ = false;
-    bool joinedOnce_ = false; // the local player was in the host's roster at least once
     QString hostingFailure_;
 };

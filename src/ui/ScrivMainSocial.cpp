@@ -121,8 +121,9 @@ void TScrivMainForm::ClearPlayerList()
 
 void TScrivMainForm::AddOrUpdatePlayer(const std::string& Name)
 {
-    if (TScrivClientObject* client = Client(); client && client->Me)
-        joinedOnce_ = true;
+    if (TScrivClientObject* client = Client();
+        client && client->Me && lifecycle_ == TWindowLifecycle::Joining)
+        lifecycle_ = TWindowLifecycle::Joined;
     playerList_->SetClient(Client());
     playerList_->AddOrUpdatePlayer(Name);
 }

@@ -46,18 +46,22 @@ TEST(JoinWindow, playsAgainstADedicatedHostAndClosesWhenTheHostQuits)
     ASSERT_TRUE(WaitUntil([&] {
         return form->Client() && form->Client()->Me && form->Client()->PlayingCount() == 3;
     })) << output.toStdString();
+    EXPECT_EQ(form->Lifecycle(), TWindowLifecycle::Joined);
     EXPECT_FALSE(form->HasServerObject());
-    EXPECT_FALSE(form->IntroPage()->StartButton()->isVisibleTo(form.get()));
+    EXPECT_FALSE(Find<TIntroPage>(*form, "Intro")->StartButton()->isVisibleTo(form.get()));
 
     host.write("start\n");
     std::map<int, QString> wrongPrompts;
     PlayUntilGameOver(*form, &wrongPrompts);
     EXPECT_TRUE(wrongPrompts.empty());
     EXPECT_EQ(form->CurrentPageName(), QStringLiteral("Score"));
-    EXPECT_FALSE(form->ScorePage()->StartButton()->isVisibleTo(form.get()));
+    EXPECT_FALSE(Find<TScorePage>(*form, "Score")->StartButton()->isVisibleTo(form.get()));
 
     host.write("quit\n");
     EXPECT_TRUE(WaitUntil([&] { return !form->isVisible(); })) << "the window closes by itself";
+    EXPECT_EQ(form->Lifecycle(), TWindowLifecycle::Closed);
+    EXPECT_TRUE(boxes.Messages.isEmpty())
+        << "a player who was in the game is not told he could not join";
     EXPECT_TRUE(host.waitForFinished(10000));
     form.reset();
     ReleaseRoomHosts();
@@ -71,6 +75,7 @@ TEST(JoinWindow, saysSoAndClosesWhenNoHostAnswers)
                                                  std::make_unique<TScriptedDialogs>(boxes));
     form->show();
     ASSERT_TRUE(WaitUntil([&] { return !form->isVisible(); }));
+    EXPECT_EQ(form->Lifecycle(), TWindowLifecycle::Closed);
     EXPECT_EQ(boxes.Messages, QStringList{QStringLiteral("Could not join the game at 127.0.0.1.")});
     form.reset();
     ReleaseRoomHosts();

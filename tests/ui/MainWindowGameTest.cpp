@@ -52,8 +52,8 @@ TEST_F(MainWindowGame, hostPlaysAWholeGameAgainstTwoBots)
 {
     OpenHost();
     EXPECT_EQ(form->CurrentPageName(), QStringLiteral("Intro"));
-    EXPECT_TRUE(form->IntroPage()->StartButton()->isVisibleTo(form.get()));
-    EXPECT_EQ(form->StartAction()->text(), QStringLiteral("&Start Game"));
+    EXPECT_TRUE(Find<TIntroPage>(*form, "Intro")->StartButton()->isVisibleTo(form.get()));
+    EXPECT_EQ(Find<QAction>(*form, "StartAction")->text(), QStringLiteral("&Start Game"));
 
     boxes.Answer = TDialogAnswer::Yes; // yes, two bots please
     form->IntroStartButtonClick();
@@ -62,8 +62,8 @@ TEST_F(MainWindowGame, hostPlaysAWholeGameAgainstTwoBots)
         boxes.Questions[0].startsWith(QStringLiteral("You don't have to play Scrivel alone!")));
     EXPECT_EQ(form->Server()->PlayingCount(), 3);
     form->UpdateActions();
-    EXPECT_EQ(form->StartAction()->text(), QStringLiteral("Re&start Game"));
-    EXPECT_TRUE(form->EndAction()->isEnabled());
+    EXPECT_EQ(Find<QAction>(*form, "StartAction")->text(), QStringLiteral("Re&start Game"));
+    EXPECT_TRUE(Find<QAction>(*form, "EndAction")->isEnabled());
 
     std::map<int, QString> wrongPrompts;
     PlayUntilGameOver(*form, &wrongPrompts);
@@ -72,7 +72,7 @@ TEST_F(MainWindowGame, hostPlaysAWholeGameAgainstTwoBots)
     EXPECT_EQ(form->CurrentPageName(), QStringLiteral("Score"));
     EXPECT_TRUE(form->Client()->Grid.IsFull());
 
-    TScorePage& score = *form->ScorePage();
+    TScorePage& score = *Find<TScorePage>(*form, "Score");
     ASSERT_TRUE(WaitUntil([&] { return score.IsSlotShown(0); }));
     for (int slot = 0; slot < 6; ++slot)
         EXPECT_EQ(score.IsSlotShown(slot), slot < 3) << "slot " << slot + 1;
@@ -84,7 +84,8 @@ TEST_F(MainWindowGame, hostPlaysAWholeGameAgainstTwoBots)
     EXPECT_TRUE(sawTester);
     EXPECT_TRUE(score.StartButton()->isVisibleTo(form.get()));
     EXPECT_TRUE(boxes.Messages.empty()) << boxes.Messages.join(QLatin1Char('|')).toStdString();
-    EXPECT_FALSE(form->Sounds()->LastPlayed().isEmpty()) << "the prompts asked for their sounds";
+    EXPECT_FALSE(Find<TGameSounds>(*form, "GameSounds")->LastPlayed().isEmpty())
+        << "the prompts asked for their sounds";
 }
 
 TEST_F(MainWindowGame, hostActionsRefuseWithTheirMessages)
@@ -94,7 +95,7 @@ TEST_F(MainWindowGame, hostActionsRefuseWithTheirMessages)
     boxes.Answer = TDialogAnswer::No;
     form->StartNewGame();
     ASSERT_TRUE(WaitUntil([&] { return form->Client()->ClientDisplayState == stChooseForbidden; }));
-    EXPECT_FALSE(form->Board()->Prompt()->IsFlashing());
+    EXPECT_FALSE(Find<TLetterBoard>(*form, "Game")->Prompt()->IsFlashing());
 
     form->IntroStartButtonClick();
     form->AddBotPlayer();
@@ -106,7 +107,7 @@ TEST_F(MainWindowGame, hostActionsRefuseWithTheirMessages)
     boxes.Messages.clear();
     form->StartNewGame();
     EXPECT_TRUE(boxes.Messages.empty());
-    form->EndAction()->trigger();
+    Find<QAction>(*form, "EndAction")->trigger();
     ASSERT_TRUE(WaitUntil([&] { return form->CurrentPageName() == QStringLiteral("Intro"); }));
 
     for (int i = 0; i < 5; ++i)
@@ -126,7 +127,7 @@ TEST_F(MainWindowGame, closingWhileWaitingForTheBotsShutsDownCleanly)
     EXPECT_FALSE(form->HasServerObject());
     EXPECT_EQ(form->Client(), nullptr);
     form->UpdateActions(); // the window still answers after the session is gone
-    EXPECT_FALSE(form->StartAction()->isEnabled());
+    EXPECT_FALSE(Find<QAction>(*form, "StartAction")->isEnabled());
 }
 
 TEST_F(MainWindowGame, startPressedWhileWaitingForTheBotsIsRefused)
@@ -136,8 +137,8 @@ TEST_F(MainWindowGame, startPressedWhileWaitingForTheBotsIsRefused)
     // Pressed again inside the wait for the two bots: refused, no second pair of bots.
     QTimer::singleShot(0, form.get(), [&] {
         form->UpdateActions();
-        EXPECT_FALSE(form->StartAction()->isEnabled());
-        form->StartAction()->trigger();
+        EXPECT_FALSE(Find<QAction>(*form, "StartAction")->isEnabled());
+        Find<QAction>(*form, "StartAction")->trigger();
         form->IntroStartButtonClick();
     });
     form->StartNewGame();
@@ -145,7 +146,7 @@ TEST_F(MainWindowGame, startPressedWhileWaitingForTheBotsIsRefused)
     EXPECT_EQ(boxes.Messages, QStringList{QStringLiteral("Cannot start game right now.")});
     EXPECT_EQ(form->Server()->PlayingCount(), 3);
     EXPECT_EQ(form->Server()->GameState, TGameState::gsPlaying);
-    EXPECT_TRUE(form->StartAction()->isEnabled());
+    EXPECT_TRUE(Find<QAction>(*form, "StartAction")->isEnabled());
 }
 
 TEST_F(MainWindowGame, keyboardReachesTheBoardFromTheChatWithF6OrTab)
@@ -156,14 +157,16 @@ TEST_F(MainWindowGame, keyboardReachesTheBoardFromTheChatWithF6OrTab)
     ASSERT_TRUE(WaitUntil([&] { return form->CurrentPageName() == QStringLiteral("Game"); }));
     form->activateWindow();
     ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == form.get(); }));
+    QLineEdit* chat = Find<QLineEdit>(*form, "ChatEdit");
+    TLetterBoard* board = Find<TLetterBoard>(*form, "Game");
     for (int key : {int(Qt::Key_F6), int(Qt::Key_Tab)}) {
-        form->ChatEdit()->setFocus();
-        ASSERT_TRUE(WaitUntil([&] { return form->ChatEdit()->hasFocus(); }));
+        chat->setFocus();
+        ASSERT_TRUE(WaitUntil([&] { return chat->hasFocus(); }));
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-        QApplication::sendEvent(form->ChatEdit(), &press);
-        QApplication::sendEvent(form->ChatEdit(), &release);
-        EXPECT_TRUE(WaitUntil([&] { return form->Board()->hasFocus(); }, 2000)) << key;
+        QApplication::sendEvent(chat, &press);
+        QApplication::sendEvent(chat, &release);
+        EXPECT_TRUE(WaitUntil([&] { return board->hasFocus(); })) << key;
     }
 }
 
@@ -179,7 +182,7 @@ TEST_F(MainWindowGame, portInUseIsReportedAndNothingIsHosted)
     EXPECT_TRUE(boxes.Messages[0].contains(QStringLiteral("already in use")));
     EXPECT_EQ(form->Client(), nullptr) << "the local player must not join whatever holds the port";
     EXPECT_FALSE(form->HasServerObject());
-    EXPECT_FALSE(form->IntroPage()->StartButton()->isVisibleTo(form.get()));
+    EXPECT_FALSE(Find<TIntroPage>(*form, "Intro")->StartButton()->isVisibleTo(form.get()));
     form->AddBotPlayer();
     EXPECT_EQ(boxes.Messages.last(), QStringLiteral("Only the Host Player can add Bot Players."));
 }
@@ -193,22 +196,23 @@ TEST_F(MainWindowGame, watchBoxAsksDuringAGameAndTheMenuDoesNot)
     ASSERT_TRUE(WaitUntil([&] { return c->ClientDisplayState == stChooseForbidden; }));
     boxes.Questions.clear();
 
-    form->WatchBox()->click(); // declined: the box is unchecked again, nothing sent
+    Find<QCheckBox>(*form, "WatchBox")
+        ->click(); // declined: the box is unchecked again, nothing sent
     ASSERT_EQ(boxes.Questions.size(), 1);
     EXPECT_EQ(boxes.Questions[0],
               QStringLiteral("A game is in progress.\rChange to Just Watching anyway?"));
-    EXPECT_FALSE(form->WatchBox()->isChecked());
+    EXPECT_FALSE(Find<QCheckBox>(*form, "WatchBox")->isChecked());
     EXPECT_FALSE(c->Me->IsWatching());
 
-    form->WatchAction()->trigger(); // the menu switches without asking
+    Find<QAction>(*form, "WatchAction")->trigger(); // the menu switches without asking
     EXPECT_EQ(boxes.Questions.size(), 1);
     ASSERT_TRUE(WaitUntil([&] { return c->Me->IsWatching(); }));
     ASSERT_TRUE(WaitUntil([&] { return form->CurrentPageName() == QStringLiteral("Intro"); }));
-    EXPECT_TRUE(form->WatchBox()->isChecked());
+    EXPECT_TRUE(Find<QCheckBox>(*form, "WatchBox")->isChecked());
     form->UpdateActions();
-    EXPECT_TRUE(form->WatchAction()->isChecked());
+    EXPECT_TRUE(Find<QAction>(*form, "WatchAction")->isChecked());
 
-    form->WatchBox()->click(); // watching: back to playing at once
+    Find<QCheckBox>(*form, "WatchBox")->click(); // watching: back to playing at once
     EXPECT_EQ(boxes.Questions.size(), 1);
     ASSERT_TRUE(WaitUntil([&] { return !c->Me->IsWatching(); }));
 }
@@ -217,9 +221,9 @@ TEST_F(MainWindowGame, greetsAndChecksWords)
 {
     OpenHost();
     bool thanked = false;
-    for (int i = 0; i < form->ChatView()->LineCount(); ++i)
-        thanked |=
-            form->ChatView()->LineText(i) == QStringLiteral("Thank you for playing Scrivel!");
+    for (int i = 0; i < Find<TColouredLineView>(*form, "ChatScrollBox")->LineCount(); ++i)
+        thanked |= Find<TColouredLineView>(*form, "ChatScrollBox")->LineText(i) ==
+                   QStringLiteral("Thank you for playing Scrivel!");
     EXPECT_TRUE(thanked) << "no lobby link: the three lobby lines are shown";
 
     struct TCase {

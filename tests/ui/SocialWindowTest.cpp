@@ -59,70 +59,104 @@ QAction* MenuAction(QMainWindow& window, const QString& text)
     return nullptr;
 }
 
-TEST(SocialWindow, playersChatInTheirColoursAndTheHostForcesWatchAndLeave)
-{
+// Every test: a folder of its own for the settings and statistics files, boxes answered by
+// script, and the process-wide hosts and bots released at the end.
+class SocialWindow : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        ReleaseBotPool();
+        ReleaseRoomHosts();
+    }
+
+    // A window named Name; with Session it hosts a game on a free port, else it starts none.
+    std::unique_ptr<TScrivMainForm> Open(const char* Name, bool Session)
+    {
+        TScrivWindowOptions options = TestWindowOptions(true, 0, Name);
+        options.StartSession = Session;
+        options.SettingsDirectory = Files();
+        auto window =
+            std::make_unique<TScrivMainForm>(options, std::make_unique<TScriptedDialogs>(boxes));
+        window->show();
+        return window;
+    }
+
+    std::string Files() const { return files.path().toStdString(); }
+
     QTemporaryDir files;
     TScriptedDialogs::TLog boxes;
-    TScrivWindowOptions hostOptions = TestWindowOptions(true, 0, "Hostess");
-    hostOptions.SettingsDirectory = files.path().toStdString();
-    auto host =
-        std::make_unique<TScrivMainForm>(hostOptions, std::make_unique<TScriptedDialogs>(boxes));
-    host->show();
-    host->Settings().Preferences.ChatColor = 0x00AA00;
-    host->Settings().Preferences.ActionColor = 0x0000AA;
+};
+
+TEST_F(SocialWindow, playersChatInTheirColoursAndTheHostForcesWatchAndLeave)
+{
+    auto host = Open("Hostess", true);
+    TScrivMainFormTestAccess::Settings(*host).Preferences.ChatColor = 0x00AA00;
+    TScrivMainFormTestAccess::Settings(*host).Preferences.ActionColor = 0x0000AA;
     ASSERT_TRUE(WaitUntil([&] { return host->Client() && host->Client()->Me; }));
-    ASSERT_NE(host->HostSession(), nullptr);
-    const int port = host->HostSession()->Port();
+    ASSERT_NE(host->Session(), nullptr);
+    const int port = host->Session()->Port();
     ASSERT_GT(port, 0);
 
     // The guest: its own connection, and a window of its own as the client's view.
     TScrivWindowOptions guestOptions = TestWindowOptions(false, port, "Guest");
     guestOptions.StartSession = false;
-    guestOptions.SettingsDirectory = files.path().toStdString();
+    guestOptions.SettingsDirectory = Files();
     TScriptedDialogs::TLog guestBoxes;
     TScrivMainForm guestWindow(guestOptions, std::make_unique<TScriptedDialogs>(guestBoxes));
     guestWindow.show();
-    TScrivClientObject guest("Guest", &guestWindow);
+    TScrivClientObject guest("Guest", guestWindow.View());
     guest.ServerID = ScrivServerID;
     guest.ClientVersion = ScrivVersion;
     TClientForm guestConnection;
     guestConnection.Join(&guest, "127.0.0.1", port);
     ASSERT_TRUE(WaitUntil([&] {
-        return guest.Me && host->PlayerList()->RowOf("Guest") >= 0 &&
-               guestWindow.PlayerList()->RowOf("Hostess") >= 0;
+        return guest.Me && Find<TPlayerListBox>(*host, "PlayerListBox")->RowOf("Guest") >= 0 &&
+               Find<TPlayerListBox>(guestWindow, "PlayerListBox")->RowOf("Hostess") >= 0;
     }));
 
     // The host types a line; both windows show it in the host's chat colour.
-    host->ChatEdit()->setText(QStringLiteral("  hello guest  "));
-    QTest::keyClick(host->ChatEdit(), Qt::Key_Return);
-    EXPECT_TRUE(host->ChatEdit()->text().isEmpty());
+    Find<QLineEdit>(*host, "ChatEdit")->setText(QStringLiteral("  hello guest  "));
+    QTest::keyClick(Find<QLineEdit>(*host, "ChatEdit"), Qt::Key_Return);
+    EXPECT_TRUE(Find<QLineEdit>(*host, "ChatEdit")->text().isEmpty());
     const QString hostLine = QStringLiteral("Hostess: hello guest");
-    ASSERT_TRUE(WaitUntil([&] { return FindLine(*guestWindow.ChatView(), hostLine) >= 0; }));
-    EXPECT_EQ(guestWindow.ChatView()->LineColour(FindLine(*guestWindow.ChatView(), hostLine)),
+    ASSERT_TRUE(WaitUntil([&] {
+        return FindLine(*Find<TColouredLineView>(guestWindow, "ChatScrollBox"), hostLine) >= 0;
+    }));
+    EXPECT_EQ(Find<TColouredLineView>(guestWindow, "ChatScrollBox")
+                  ->LineColour(
+                      FindLine(*Find<TColouredLineView>(guestWindow, "ChatScrollBox"), hostLine)),
               QColor(0, 0xAA, 0));
 
     // The guest's "/me" line arrives in the guest's action colour.
     guest.SendChat("/me waves back", 0x112233, 0x445566);
     const QString guestLine = QStringLiteral("Guest waves back");
-    ASSERT_TRUE(WaitUntil([&] { return FindLine(*host->ChatView(), guestLine) >= 0; }));
-    EXPECT_EQ(host->ChatView()->LineColour(FindLine(*host->ChatView(), guestLine)),
-              QColor(0x66, 0x55, 0x44));
-    EXPECT_EQ(FindLine(*host->ChatView(), QStringLiteral("Guest: /me waves back")), -1);
+    ASSERT_TRUE(WaitUntil([&] {
+        return FindLine(*Find<TColouredLineView>(*host, "ChatScrollBox"), guestLine) >= 0;
+    }));
+    EXPECT_EQ(
+        Find<TColouredLineView>(*host, "ChatScrollBox")
+            ->LineColour(FindLine(*Find<TColouredLineView>(*host, "ChatScrollBox"), guestLine)),
+        QColor(0x66, 0x55, 0x44));
+    EXPECT_EQ(FindLine(*Find<TColouredLineView>(*host, "ChatScrollBox"),
+                       QStringLiteral("Guest: /me waves back")),
+              -1);
 
     // "/CHECK" answers in the host's own window only.
-    host->ChatEdit()->setText(QStringLiteral("/check"));
-    QTest::keyClick(host->ChatEdit(), Qt::Key_Return);
-    EXPECT_GE(FindLine(*host->ChatView(), QStringLiteral("'' is not in the dictionary.")), 0);
+    Find<QLineEdit>(*host, "ChatEdit")->setText(QStringLiteral("/check"));
+    QTest::keyClick(Find<QLineEdit>(*host, "ChatEdit"), Qt::Key_Return);
+    EXPECT_GE(FindLine(*Find<TColouredLineView>(*host, "ChatScrollBox"),
+                       QStringLiteral("'' is not in the dictionary.")),
+              0);
 
     // The host's own name offers no force actions; the guest's does.
-    TPlayerListBox& list = *host->PlayerList();
+    TPlayerListBox& list = *Find<TPlayerListBox>(*host, "PlayerListBox");
     list.setCurrentRow(list.RowOf("hostess"));
     host->UpdateActions();
-    EXPECT_FALSE(host->ForceWatchAction()->isEnabled());
+    EXPECT_FALSE(Find<QAction>(*host, "ForceWatchAction")->isEnabled());
     list.setCurrentRow(list.RowOf("Guest"));
     host->UpdateActions();
-    ASSERT_TRUE(host->ForceWatchAction()->isEnabled());
-    host->ForceWatchAction()->trigger();
+    ASSERT_TRUE(Find<QAction>(*host, "ForceWatchAction")->isEnabled());
+    Find<QAction>(*host, "ForceWatchAction")->trigger();
     ASSERT_TRUE(WaitUntil([&] { return guest.Me && guest.Me->IsWatching(); }));
     ASSERT_TRUE(WaitUntil([&] {
         const THalvo7ClientPlayer* seen = list.PlayerAt(list.RowOf("Guest"));
@@ -132,34 +166,19 @@ TEST(SocialWindow, playersChatInTheirColoursAndTheHostForcesWatchAndLeave)
               list.IconFor(host->Client()->FindPlayerByName("Guest")).cacheKey());
 
     host->UpdateActions();
-    ASSERT_TRUE(host->ForceLeaveAction()->isEnabled());
-    host->ForceLeaveAction()->trigger();
+    ASSERT_TRUE(Find<QAction>(*host, "ForceLeaveAction")->isEnabled());
+    Find<QAction>(*host, "ForceLeaveAction")->trigger();
     ASSERT_TRUE(WaitUntil([&] { return list.RowOf("Guest") < 0; }));
     EXPECT_TRUE(WaitUntil([&] { return !guestWindow.isVisible(); }))
         << "the guest's window closes when the host makes it leave";
 
     host->close();
     host.reset();
-    ReleaseRoomHosts();
 }
 
-// A hosting window that starts no session and keeps its settings and statistics in Files.
-TScrivWindowOptions OfflineWindowOptions(const char* Name, const QTemporaryDir& Files)
+TEST_F(SocialWindow, optionsTakeEffectAtOnceAndSettingsAreSavedOnClose)
 {
-    TScrivWindowOptions options = TestWindowOptions(true, 0, Name);
-    options.StartSession = false;
-    options.SettingsDirectory = Files.path().toStdString();
-    return options;
-}
-
-TEST(SocialWindow, optionsTakeEffectAtOnceAndSettingsAreSavedOnClose)
-{
-    QTemporaryDir files;
-    TScriptedDialogs::TLog boxes;
-    TScrivWindowOptions options = OfflineWindowOptions("Solo", files);
-    auto window =
-        std::make_unique<TScrivMainForm>(options, std::make_unique<TScriptedDialogs>(boxes));
-    window->show();
+    auto window = Open("Solo", false);
     EXPECT_EQ(window->font().pointSize(), 8);
 
     QAction* optionsAction = MenuAction(*window, QStringLiteral("&Options..."));
@@ -179,31 +198,29 @@ TEST(SocialWindow, optionsTakeEffectAtOnceAndSettingsAreSavedOnClose)
     optionsAction->trigger();
     EXPECT_EQ(window->font().pointSize(), 8);
     // No settings file yet: the buttons show the default phrases.
-    EXPECT_EQ(window->PhraseButtons()->Button(2)->toolTip(), QStringLiteral("Good One!"));
+    EXPECT_EQ(Find<TPhrasePanel>(*window, "PhrasePanel")->Button(2)->toolTip(),
+              QStringLiteral("Good One!"));
 
     answer(true);
     optionsAction->trigger();
     EXPECT_EQ(window->font().pointSize(), 10);
-    EXPECT_EQ(window->PhraseButtons()->Button(2)->toolTip(), QStringLiteral("Well played"));
+    EXPECT_EQ(Find<TPhrasePanel>(*window, "PhrasePanel")->Button(2)->toolTip(),
+              QStringLiteral("Well played"));
 
     window->close();
     window.reset();
     TScrivSettings saved;
-    ASSERT_TRUE(LoadSettings(files.path().toStdString() + "/Scrivel.INI", saved));
+    ASSERT_TRUE(LoadSettings(Files() + "/Scrivel.INI", saved));
     EXPECT_TRUE(saved.Preferences.LargeFont);
     EXPECT_EQ(saved.Preferences.Phrases[1], "Well played");
     EXPECT_TRUE(QFileInfo::exists(files.path() + QStringLiteral("/Solo.INI")));
-    ReleaseRoomHosts();
 }
 
-TEST(SocialWindow, statisticsAndAboutOpenFromTheMenus)
+TEST_F(SocialWindow, statisticsAndAboutOpenFromTheMenus)
 {
-    QTemporaryDir files;
-    TScriptedDialogs::TLog boxes;
-    TScrivWindowOptions options = OfflineWindowOptions("Viewer", files);
-    TScrivMainForm window(options, std::make_unique<TScriptedDialogs>(boxes));
-    window.show();
-    window.Statistics().Own = TScrivPlayerScore{"Viewer", 4, 2, 0, 40, 15};
+    auto owner = Open("Viewer", false);
+    TScrivMainForm& window = *owner;
+    TScrivMainFormTestAccess::Statistics(window).Own = TScrivPlayerScore{"Viewer", 4, 2, 0, 40, 15};
 
     QString seen;
     auto closeWith = [&](const char* button, auto check) {
@@ -233,18 +250,15 @@ TEST(SocialWindow, statisticsAndAboutOpenFromTheMenus)
     EXPECT_EQ(window.findChild<QDialog*>(), nullptr) << "each dialog is gone once closed";
 }
 
-TEST(SocialWindow, aLeftPressOnAChatLineWithALinkOpensIt)
+TEST_F(SocialWindow, aLeftPressOnAChatLineWithALinkOpensIt)
 {
-    QTemporaryDir files;
-    TScriptedDialogs::TLog boxes;
-    TScrivWindowOptions options = OfflineWindowOptions("Clicker", files);
-    TScrivMainForm window(options, std::make_unique<TScriptedDialogs>(boxes));
-    window.show();
+    auto owner = Open("Clicker", false);
+    TScrivMainForm& window = *owner;
     TUrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "Open");
 
     window.AddChatLine("Rules at www.example.org/rules(new) and more", TColour{0});
-    TColouredLineView& chat = *window.ChatView();
+    TColouredLineView& chat = *Find<TColouredLineView>(window, "ChatScrollBox");
     chat.ScrollToBottom();
     const int last = chat.LineCount() - 1;
     int y = 0;
@@ -256,33 +270,26 @@ TEST(SocialWindow, aLeftPressOnAChatLineWithALinkOpensIt)
     EXPECT_EQ(catcher.Opened, QList<QUrl>{QUrl(QStringLiteral("http://www.example.org/rules"))});
 }
 
-TEST(SocialWindow, aFinishedGameIsRecordedAndSavedAtOnce)
+TEST_F(SocialWindow, aFinishedGameIsRecordedAndSavedAtOnce)
 {
-    QTemporaryDir files;
-    TScriptedDialogs::TLog boxes;
-    TScrivWindowOptions options = TestWindowOptions(true, 0, "Recorder");
-    options.SettingsDirectory = files.path().toStdString();
-    auto form =
-        std::make_unique<TScrivMainForm>(options, std::make_unique<TScriptedDialogs>(boxes));
-    form->show();
+    auto form = Open("Recorder", true);
     ASSERT_TRUE(WaitUntil([&] { return form->Client() && form->Client()->Me; }));
     boxes.Answer = TDialogAnswer::Yes; // two bots
     form->IntroStartButtonClick();
     std::map<int, QString> wrongPrompts;
     PlayUntilGameOver(*form, &wrongPrompts);
-    ASSERT_TRUE(WaitUntil([&] { return form->Statistics().Own.GamesPlayed == 1; }));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return TScrivMainFormTestAccess::Statistics(*form).Own.GamesPlayed == 1; }));
 
     // On disk before the window closes, with both bots as opponents.
     TScrivStatistics onDisk;
-    onDisk.Load(StatisticsFileName(files.path().toStdString(), "Recorder"), "Recorder");
-    EXPECT_EQ(onDisk.Own, form->Statistics().Own);
+    onDisk.Load(StatisticsFileName(Files(), "Recorder"), "Recorder");
+    EXPECT_EQ(onDisk.Own, TScrivMainFormTestAccess::Statistics(*form).Own);
     ASSERT_EQ(onDisk.Versus.size(), 2u);
     for (const TScrivPlayerScore& bot : onDisk.Versus)
         EXPECT_EQ(bot.GamesPlayed, 1) << bot.Name;
 
     form.reset();
-    ReleaseBotPool();
-    ReleaseRoomHosts();
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Shared pieces of the window tests: scripted dialog boxes, a bounded wait, and a player who
-// makes the local player's moves through the board's own handlers.
+// Shared pieces of the window tests: scripted dialog boxes, the window's test options, and a
+// player who makes the local player's moves through the board's own handlers. Waiting is the
+// suite's one helper, WaitUntil in support/TestWait.h.
+#include <QAction>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QStringList>
 
@@ -11,14 +14,37 @@
 
 #include "game/ScrivClient.h"
 #include "game/ScrivHostSession.h"
+#include "support/TestWait.h"
 #include "ui/ScrivMainForm.h"
 #include "ui/board/BoardImage.h"
+#include "ui/board/GameSounds.h"
+#include "ui/board/IntroPage.h"
 #include "ui/board/LetterBoard.h"
 #include "ui/board/LetterButton.h"
 #include "ui/board/PromptPanel.h"
+#include "ui/board/ScorePage.h"
 #include "ui/dialogs/WindowDialogs.h"
+#include "ui/logic/ScrivSettings.h"
+#include "ui/logic/ScrivStatistics.h"
 #include "ui/skin/ImageButton.h"
+#include "ui/social/ColouredLineView.h"
+#include "ui/social/PhrasePanel.h"
+#include "ui/social/PlayerListBox.h"
 #include "util/DataPaths.h"
+
+// A part of the window by its object name; a failure when there is none.
+template <class T> T* Find(const QObject& window, const char* name)
+{
+    T* part = window.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(part, nullptr) << name;
+    return part;
+}
+
+// What the window holds that is no widget.
+struct TScrivMainFormTestAccess {
+    static TScrivStatistics& Statistics(TScrivMainForm& form) { return *form.statistics_; }
+    static TScrivSettings& Settings(TScrivMainForm& form) { return *form.settings_; }
+};
 
 // Answers every box at once and records what was shown.
 class TScriptedDialogs : public TWindowDialogs {
@@ -51,11 +77,6 @@ public:
 private:
     TLog& log_;
 };
-
-inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 30000)
-{
-    return ProcessEventsUntil(done, timeoutMs);
-}
 
 inline TScrivWindowOptions TestWindowOptions(bool hosting, int port, const char* name)
 {
@@ -158,7 +179,7 @@ inline void PlayUntilGameOver(TScrivMainForm& form, std::map<int, QString>* wron
 {
     TScrivClientObject* c = form.Client();
     ASSERT_NE(c, nullptr);
-    TLetterBoard& board = *form.Board();
+    TLetterBoard& board = *Find<TLetterBoard>(form, "Game");
     auto check = [&] {
         const QString expected = ExpectedPrompt(*c);
         if (!expected.isEmpty() && board.Prompt()->text() != expected)

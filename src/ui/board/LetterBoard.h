@@ -18,6 +18,7 @@
 #include <cstdint>
 
 #include "game/LetterGrid.h"
+#include "game/ScrivView.h"
 
 class IWordCheck;
 class TBoardImage;
@@ -28,7 +29,7 @@ class TScrivClientObject;
 class TScrivSkin;
 enum class TClientDisplayState : uint8_t; // game/ScrivClient.h
 
-class TLetterBoard : public QWidget {
+class TLetterBoard : public QWidget, public IScrivBoardView {
     Q_OBJECT
 public:
     TLetterBoard(const TScrivSkin& skin, const IWordCheck& words, QWidget* parent = nullptr);
@@ -46,18 +47,20 @@ public:
     TBoardImage* Grid() const { return grid_; }
     TBoardImage* PlaceTile() const { return place_; }
 
-    // --- shown by the window as the game moves on ---
+    // --- shown as the game moves on (the board's part of the game's view, and the game
+    // flow's calls) ---
     void BuildLetterButtons();
     void EnableLetterButtons(bool on);     // the Forbidden Letter's button stays disabled
     void EnableOnlyLetter(char letter);    // all others disabled
     void MarkForbiddenButton(char letter); // disabled, marker over its face
-    void ShowForbiddenLetter();
+    void ShowForbiddenLetter() override;
     void ShowPlainCircle();
     void ShowPlaceLetter(char letter); // 0 hides the tile
-    void ClearLetterGrid();
-    void DrawLetterGrid();
-    void ShowLookedAtGrid(const std::string& name, char forbidden, const TLetterGrid& grid);
-    void SetDoneVisible(bool visible);
+    void ClearLetterGrid() override;
+    void DrawLetterGrid() override;
+    void ShowLookedAtGrid(const std::string& name, char forbidden,
+                          const TLetterGrid& grid) override;
+    void SetDoneVisible(bool visible) override;
     bool IsDoneVisible() const;
     // Forgets a letter picked by click or key (a new prompt).
     void ClearPick();

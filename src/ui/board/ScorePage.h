@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/GameTokens.h"
+#include "game/ScrivView.h"
 
 class IWordCheck;
 class QComboBox;
@@ -18,7 +19,7 @@ class QLabel;
 class TImageButton;
 class TScrivSkin;
 
-class TScorePage : public QWidget {
+class TScorePage : public QWidget, public IScrivScoreView {
     Q_OBJECT
 public:
     static constexpr int SlotCount = 6;
@@ -26,9 +27,9 @@ public:
     TScorePage(const TScrivSkin& skin, const IWordCheck& words, QWidget* parent = nullptr);
 
     void ApplySkin();
-    void HideScoreSlots();
+    void HideScoreSlots() override;
     // Fills slots 1..6 in record order; "<none>" records leave their slot hidden.
-    void ShowScores(const std::vector<TResultRecord>& records);
+    void ShowScores(const std::vector<TResultRecord>& records) override;
 
     TImageButton* StartButton() const { return start_; }
     QLabel* NameLabel(int slot) const { return slots_[static_cast<size_t>(slot)].Name; }
