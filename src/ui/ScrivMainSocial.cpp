@@ -10,8 +10,10 @@
 #include <QStandardPaths>
 
 #include "game/ScrivClient.h"
+#include "game/ScrivServer.h"
 #include "ui/ScrivMainForm.h"
 #include "ui/UiText.h"
+#include "ui/board/GamePresenter.h"
 #include "ui/board/GameSounds.h"
 #include "ui/dialogs/ScrivAbout.h"
 #include "ui/dialogs/ScrivOptions.h"
@@ -22,6 +24,7 @@
 #include "ui/logic/ScrivChat.h"
 #include "ui/logic/ScrivSettings.h"
 #include "ui/logic/ScrivStatistics.h"
+#include "ui/logic/TurnAttention.h"
 #include "ui/skin/ColourValues.h"
 #include "ui/skin/DialogLook.h"
 #include "ui/skin/ScrivSkin.h"
@@ -126,6 +129,7 @@ void TScrivMainForm::AddOrUpdatePlayer(const std::string& Name)
         lifecycle_ = TWindowLifecycle::Joined;
     playerList_->SetClient(Client());
     playerList_->AddOrUpdatePlayer(Name);
+    presenter_->RefreshWaitingLine();
 }
 
 void TScrivMainForm::RemovePlayer(const std::string& Name)
@@ -136,6 +140,7 @@ void TScrivMainForm::RemovePlayer(const std::string& Name)
 void TScrivMainForm::RefreshPlayerList()
 {
     playerList_->Refresh();
+    presenter_->RefreshWaitingLine();
 }
 
 // --- settings and statistics ---
@@ -160,6 +165,7 @@ void TScrivMainForm::LoadSettings()
     // The default phrases have hints too, on a first run without a settings file.
     phrasePanel_->SetPhrases(settings_->Preferences.Phrases);
     sounds_->Enabled = settings_->Preferences.PlaySounds;
+    attention_->SetEnabled(settings_->Preferences.NotifyMyTurn);
 }
 
 void TScrivMainForm::SaveSettings()
@@ -224,6 +230,9 @@ void TScrivMainForm::ApplyOptions(const TOptionsChanges& changes)
     if (changes.Phrases)
         phrasePanel_->SetPhrases(settings_->Preferences.Phrases);
     sounds_->Enabled = settings_->Preferences.PlaySounds;
+    attention_->SetEnabled(settings_->Preferences.NotifyMyTurn);
+    if (TScrivServerObject* server = Server(); server && changes.BotTakesSeat)
+        server->Rules.BotTakesSeat = settings_->Preferences.BotTakesSeat;
     // The colours and phrases are read from the preferences at the moment of sending.
 }
 

@@ -18,6 +18,7 @@ class TGameSounds;
 class TIntroPage;
 class TLetterBoard;
 class TScorePage;
+class TWatchingView;
 class IScrivSession;
 
 struct TGamePages {
@@ -27,6 +28,8 @@ struct TGamePages {
     TScorePage* Score = nullptr;
     TGameSounds* Sounds = nullptr;
     QWidget* ChatEntry = nullptr;
+    // A watcher's Game page while a game runs; may be null (no watching mode).
+    TWatchingView* Watching = nullptr;
 };
 
 class TGamePresenter : public QObject, public IScrivGameFlowView {
@@ -47,7 +50,10 @@ public:
     void StartPromptFlash();
     void StopPromptFlash();
 
-    // "Intro", "Game" or "Score".
+    // After a player's status changed: the waiting line names whom the game still waits for.
+    void RefreshWaitingLine();
+
+    // "Intro", "Game", "Watching" or "Score".
     QString CurrentPageName() const;
 
 private:
