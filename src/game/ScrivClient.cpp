@@ -328,6 +328,7 @@ void TScrivClientObject::GameEnded()
 {
     THalvo7ClientObject::GameEnded();
     ClientDisplayState = stGameEnded;
+    Watched = TWatchedGame{};
     WaitingFor.clear();
     moveDue_ = false;
     UpdateView();
@@ -337,6 +338,7 @@ void TScrivClientObject::GameOver()
 {
     THalvo7ClientObject::GameOver();
     ClientDisplayState = stGameOver;
+    Watched = TWatchedGame{};
     WaitingFor.clear();
     moveDue_ = false;
     UpdateView();

@@ -74,6 +74,9 @@ public:
     int32_t TentativeRow = 0;
     TBotPlan Plan;        // bots only
     TWatchedGame Watched; // watchers: every seat's grid as of the last closed turn
+    // A watcher follows a running game: the host has sent him the grids of an open turn
+    // (Watched.Phase is 0 before, after game over and after an empty "QWGS" at an abort).
+    bool WatchesGame() const { return Me && Me->IsWatching() && Watched.Phase != 0; }
     // The lists a bot plans with; the embedded lists unless a test sets others.
     TBotWordLists BotWords;
     // A bot lets pending events run before its move (the program's behaviour); tests and

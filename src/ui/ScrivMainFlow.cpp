@@ -129,10 +129,7 @@ bool TScrivMainForm::RefuseUnwatching()
     // The host keeps a watcher watching until the game ends (also one it forced to watch):
     // the box stays ticked and the player learns why, instead of a silent undo.
     const TScrivClientObject* client = Client();
-    if (!client || !client->Me || !client->Me->IsWatching())
-        return false;
-    const TClientDisplayState state = client->ClientDisplayState;
-    if (state < stGameStarted || state == stGameOver)
+    if (!client || !client->WatchesGame())
         return false;
     watchBox_->setChecked(true);
     watchAction_->setChecked(true);

@@ -150,8 +150,7 @@ void TGamePresenter::UpdateGameView()
         break;
     }
     // A watcher sees every seat's grid while a game runs, never the board.
-    const bool watching = client && client->Me && client->Me->IsWatching() &&
-                          state >= stGameStarted && state != stGameOver;
+    const bool watching = client && client->WatchesGame();
     if (pages_.Watching && watching) {
         pages_.Watching->ShowWatched(client->Watched);
         ShowPage(pages_.Watching);
