@@ -2,7 +2,8 @@
 #pragma once
 // TGamePresenter: the game flow beside the pages. It turns the client's display state into
 // the page shown (Intro, Game or Score), the prompt and its flashing, the game sounds and the
-// letters the board offers, and shows the host's start buttons only to the host.
+// letters the board offers, and shows the host's start buttons only to the host. A watcher
+// of a running game sees the watching page (every seat's grid) instead of the board.
 //
 // It owns no widget: the pages, the sounds and the chat entry (where the keyboard goes when
 // the Game page goes away while the board had it) belong to the window. Threads: main thread.
