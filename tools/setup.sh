@@ -52,7 +52,7 @@ fi
 # The programs: compiler, build tools, Qt 6 and zlib, the INI library, a font for the window.
 packages=(build-essential cmake ninja-build g++ ccache
           qt6-base-dev qt6-multimedia-dev zlib1g-dev libsimpleini-dev fonts-dejavu-core)
-tests=(libgtest-dev libgmock-dev googletest clang-format)
+tests=(libgtest-dev libgmock-dev googletest clang-format dbus)
 # The desktop-file, metainfo and package checks of the test suite and the package build.
 package_tools=(dpkg-dev file appstream desktop-file-utils lintian debootstrap)
 # The fuzz targets are built with clang and its libFuzzer runtime.

@@ -360,6 +360,7 @@ void TScrivClientObject::GameEnded()
 {
     THalvo7ClientObject::GameEnded();
     ClientDisplayState = stGameEnded;
+    Watched = TWatchedGame{};
     WaitingFor.clear();
     moveDue_ = false;
     UpdateView();
@@ -369,6 +370,7 @@ void TScrivClientObject::GameOver()
 {
     THalvo7ClientObject::GameOver();
     ClientDisplayState = stGameOver;
+    Watched = TWatchedGame{};
     WaitingFor.clear();
     moveDue_ = false;
     UpdateView();

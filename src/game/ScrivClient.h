@@ -86,6 +86,9 @@ public:
     // What this client saw of the current (or last) game, for the review: the calls, its own
     // placements in order and, for a client with a view, the game's result.
     TClientGameNotes Notes;
+    // A watcher follows a running game: the host has sent him the grids of an open turn
+    // (Watched.Phase is 0 before, after game over and after an empty "QWGS" at an abort).
+    bool WatchesGame() const { return Me && Me->IsWatching() && Watched.Phase != 0; }
     // The lists a bot plans with; the embedded lists unless a test sets others.
     TBotWordLists BotWords;
     // A bot lets pending events run before its move (the program's behaviour); tests and

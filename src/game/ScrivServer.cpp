@@ -285,8 +285,16 @@ void TScrivServerObject::EndGame()
     const bool wasPlaying = GameState == TGameState::gsPlaying;
     ReleaseKeptSeats();
     THalvo7ServerObject::EndGame();
-    if (wasPlaying)
-        LogToAll("Game Aborted: " + TimeTag);
+    if (!wasPlaying)
+        return;
+    LogToAll("Game Aborted: " + TimeTag);
+    // Watchers are not told the game stopped running; an empty "QWGS" (phase 0, no seats)
+    // takes their watching view away.
+    if (!Rules.HideGridsFromWatchers)
+        for (THalvo7ServerPlayer* p : Players)
+            if (p->IsWatching())
+                SendToPlayer(p, Command(GameText::QWGS) + TextToken("") + IntegerToken(0) +
+                                    TextToken("") + LetterToken(0) + IntegerToken(0));
 }
 
 void TScrivServerObject::GameOver()

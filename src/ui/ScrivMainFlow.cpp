@@ -143,17 +143,45 @@ void TScrivMainForm::ShowReview()
         TReviewDialog(TGameReview::FromNotes(client->Notes, *words_), skin_, *words_, this).exec();
 }
 
+bool TScrivMainForm::RefuseUnwatching()
+{
+    // The host keeps a watcher watching until the game ends (also one it forced to watch):
+    // the box stays ticked and the player learns why, instead of a silent undo.
+    const TScrivClientObject* client = Client();
+    if (!client || !client->WatchesGame())
+        return false;
+    watchBox_->setChecked(true);
+    watchAction_->setChecked(true);
+    AddChatLine("You can play again when the next game starts.", clWindowText);
+    return true;
+}
+
+bool TScrivMainForm::ConfirmEndForOthers()
+{
+    const TScrivServerObject* server = Server();
+    const TScrivClientObject* client = Client();
+    if (!server || !client)
+        return true;
+    const int others = client->Players.Count() - (client->Me ? 1 : 0);
+    if (others <= 0)
+        return true;
+    const QString text = others == 1
+                             ? QStringLiteral("End the game for 1 other player?")
+                             : QStringLiteral("End the game for %1 other players?").arg(others);
+    return dialogs_->Confirm(this, text) == TDialogAnswer::Yes;
+}
+
 void TScrivMainForm::ToggleJustWatching()
 {
     TScrivClientObject* client = Client();
-    if (client && client->Me)
+    if (client && client->Me && !RefuseUnwatching())
         client->SetJustWatching(!client->Me->IsWatching());
 }
 
 void TScrivMainForm::JustWatchingCheckBoxClick()
 {
     TScrivClientObject* client = Client();
-    if (!client || !client->Me)
+    if (!client || !client->Me || RefuseUnwatching())
         return;
     const TClientDisplayState state = client->ClientDisplayState;
     const bool watching = client->Me->IsWatching();

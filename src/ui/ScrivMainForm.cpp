@@ -32,16 +32,19 @@
 #include "ui/board/LetterBoard.h"
 #include "ui/board/PromptPanel.h"
 #include "ui/board/ScorePage.h"
+#include "ui/board/WatchingView.h"
 #include "ui/dialogs/WindowDialogs.h"
 #include "ui/logic/BackgroundWordCheck.h"
 #include "ui/logic/ScrivChat.h"
 #include "ui/logic/ScrivSettings.h"
 #include "ui/logic/ScrivStatistics.h"
+#include "ui/logic/TurnAttention.h"
 #include "ui/review/ReviewWindow.h"
 #include "ui/skin/BackgroundPanel.h"
 #include "ui/skin/ImageButton.h"
 #include "ui/skin/ScreenScale.h"
 #include "ui/skin/ScrivSkin.h"
+#include "ui/social/ChatEntry.h"
 #include "ui/social/ColouredLineView.h"
 #include "ui/social/PhrasePanel.h"
 #include "ui/social/PlayerListBox.h"
@@ -99,9 +102,14 @@ TScrivMainForm::TScrivMainForm(const TScrivWindowOptions& options,
     CreateSocialSide();
     BuildLayout();
     BuildMenus();
-    presenter_ =
-        new TGamePresenter(TGamePages{notebook_, intro_, board_, score_, sounds_, chatEdit_}, this);
-    presenter_->OnUpdated = [this] { ShowWatching(); };
+    presenter_ = new TGamePresenter(
+        TGamePages{notebook_, intro_, board_, score_, sounds_, chatEdit_, watching_}, this);
+    attention_ = new TTurnAttention(this, this);
+    presenter_->OnUpdated = [this] {
+        ShowWatching();
+        if (const TScrivClientObject* client = Client())
+            attention_->StateChanged(client->ClientDisplayState, board_->Prompt()->text());
+    };
     view_ = std::make_unique<TScrivViewParts>(*presenter_, *board_, *score_, *this, *this);
     setMinimumSize(ScaleToScreen(628), ScaleToScreen(466));
     resize(D(763), D(517) + menuBar()->sizeHint().height());
@@ -147,6 +155,9 @@ QWidget* TScrivMainForm::BuildGamePanel()
     notebook_->addWidget(intro_);
     notebook_->addWidget(board_);
     notebook_->addWidget(score_);
+    watching_ = new TWatchingView(skin_, *words_);
+    watching_->setObjectName(QStringLiteral("Watching"));
+    notebook_->addWidget(watching_);
     column->addWidget(notebook_);
     connect(intro_->StartButton(), &QAbstractButton::clicked, this,
             &TScrivMainForm::IntroStartButtonClick);
@@ -232,6 +243,11 @@ QWidget* TScrivMainForm::BuildChatPanel()
     playerList_ = new TPlayerListBox;
     playerList_->setObjectName(QStringLiteral("PlayerListBox"));
     playersColumn->addWidget(playerList_, 1);
+    // A watcher chooses whose grid to see large.
+    connect(playerList_, &QListWidget::itemSelectionChanged, this, [this] {
+        if (watching_)
+            watching_->SelectPlayer(Latin1(playerList_->SelectedName()));
+    });
     auto* watchRow = new QWidget;
     watchRow->setFixedHeight(D(24) + 2);
     watchBox_ = new QCheckBox(QStringLiteral("I'm Just Watching"), watchRow);
@@ -260,9 +276,8 @@ QWidget* TScrivMainForm::BuildChatPanel()
     auto* editLayout = new QHBoxLayout(editRow);
     editLayout->setContentsMargins(D(10), D(5), D(5), D(6));
     editLayout->addWidget(new QLabel(QStringLiteral("Chat")));
-    chatEdit_ = new QLineEdit;
+    chatEdit_ = new TChatEntry;
     chatEdit_->setObjectName(QStringLiteral("ChatEdit"));
-    chatEdit_->setAccessibleName(QStringLiteral("Chat entry"));
     chatEdit_->setMaxLength(400);
     editLayout->addWidget(chatEdit_, 1);
     connect(chatEdit_, &QLineEdit::returnPressed, this, &TScrivMainForm::SendChatText);
@@ -417,6 +432,8 @@ void TScrivMainForm::StartSession()
     hostOptions.LocalPlayerName = name;
     if (session.Start(hostOptions)) {
         board_->SetClient(session_->Client());
+        if (TScrivServerObject* server = Server())
+            server->Rules.BotTakesSeat = settings_->Preferences.BotTakesSeat;
         return;
     }
     // Another copy or host holds the port: this copy neither hosts nor joins it.
@@ -466,6 +483,10 @@ void TScrivMainForm::Shutdown()
 
 void TScrivMainForm::closeEvent(QCloseEvent* event)
 {
+    if (lifecycle_ < TWindowLifecycle::Closing && !ConfirmEndForOthers()) {
+        event->ignore();
+        return;
+    }
     Shutdown();
     event->accept();
 }

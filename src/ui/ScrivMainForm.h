@@ -38,6 +38,8 @@ class TLetterBoard;
 class TPhrasePanel;
 class TPlayerListBox;
 class TScorePage;
+class TTurnAttention;
+class TWatchingView;
 class IScrivSession;
 class TGamePresenter;
 class TScrivClientObject;
@@ -146,6 +148,10 @@ private:
     void StartSession();
     void ShowGreeting();
     void ShowWatching();
+    // Unticking Just Watching while a game runs: refused with a chat line; true when refused.
+    bool RefuseUnwatching();
+    // Closing the hosting window while a game runs or others are connected: true to go on.
+    bool ConfirmEndForOthers();
     void ToggleJustWatching();
     void ForceWatch();
     void ForceLeave();
@@ -179,6 +185,8 @@ private:
     std::unique_ptr<TBackgroundWordCheck> words_;
     TGameSounds* sounds_ = nullptr;
     TGamePresenter* presenter_ = nullptr;
+    TWatchingView* watching_ = nullptr;
+    TTurnAttention* attention_ = nullptr;
     // The view the session's game objects take: the presenter, board, Score page and window.
     // Declared before the session, so it outlives it.
     std::unique_ptr<IScrivView> view_;

@@ -12,17 +12,21 @@
 #include <cstdio>
 
 #include "game/ScrivClient.h"
+#include "game/ScrivServer.h"
 #include "ui/ScrivMainForm.h"
 #include "ui/UiText.h"
+#include "ui/board/GamePresenter.h"
 #include "ui/board/GameSounds.h"
 #include "ui/dialogs/ScrivAbout.h"
 #include "ui/dialogs/ScrivOptions.h"
 #include "ui/dialogs/ScrivScore.h"
 #include "ui/logic/BackgroundWordCheck.h"
 #include "ui/logic/LinkOpener.h"
+#include "ui/logic/ScreenPlacement.h"
 #include "ui/logic/ScrivChat.h"
 #include "ui/logic/ScrivSettings.h"
 #include "ui/logic/ScrivStatistics.h"
+#include "ui/logic/TurnAttention.h"
 #include "ui/skin/ColourValues.h"
 #include "ui/skin/DialogLook.h"
 #include "ui/skin/ScrivSkin.h"
@@ -127,6 +131,7 @@ void TScrivMainForm::AddOrUpdatePlayer(const std::string& Name)
         lifecycle_ = TWindowLifecycle::Joined;
     playerList_->SetClient(Client());
     playerList_->AddOrUpdatePlayer(Name);
+    presenter_->RefreshWaitingLine();
 }
 
 void TScrivMainForm::RemovePlayer(const std::string& Name)
@@ -137,6 +142,7 @@ void TScrivMainForm::RemovePlayer(const std::string& Name)
 void TScrivMainForm::RefreshPlayerList()
 {
     playerList_->Refresh();
+    presenter_->RefreshWaitingLine();
 }
 
 // --- settings and statistics ---
@@ -145,7 +151,10 @@ void TScrivMainForm::LoadSettings()
 {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QSize area = screen ? screen->size() : QSize(1024, 768);
-    const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), area);
+    // All screens together: the saved placement is first fitted into them (no size or position
+    // beyond the desktop, whatever the file holds), then moved onto the nearest single screen
+    // when no screen shows its title.
+    const QRect available = screen ? screen->availableVirtualGeometry() : QRect(QPoint(0, 0), area);
     const QList<int> sizes = playerSplitter_->sizes();
     settings_->Placement = InitialPlacement(area.width(), area.height(), width(), height(),
                                             sizes.isEmpty() ? 0 : sizes.front());
@@ -155,17 +164,21 @@ void TScrivMainForm::LoadSettings()
     if (!IsWritableFolder(SettingsDirectory()))
         SayCannotSave();
     const bool existed = ::LoadSettings(SettingsDirectory() + "/Scrivel.INI", *settings_);
-    // The file may hold any placement: it is fitted into the available screen area.
     settings_->Placement = ClampPlacement(settings_->Placement, available.left(), available.top(),
                                           available.width(), available.height());
     const TWindowPlacement& p = settings_->Placement;
-    setGeometry(p.Left, p.Top, p.Width, p.Height);
+    std::vector<QRect> screens;
+    for (const QScreen* s : QGuiApplication::screens())
+        screens.push_back(s->availableGeometry());
+    setGeometry(PlaceOnScreens(QRect(p.Left, p.Top, p.Width, p.Height), screens));
     if (existed) {
         const int total = std::max(1, playerSplitter_->height());
         playerSplitter_->setSizes({p.PlayerListHeight, std::max(1, total - p.PlayerListHeight)});
-        phrasePanel_->SetPhrases(settings_->Preferences.Phrases);
     }
+    // The default phrases have hints too, on a first run without a settings file.
+    phrasePanel_->SetPhrases(settings_->Preferences.Phrases);
     sounds_->Enabled = settings_->Preferences.PlaySounds;
+    attention_->SetEnabled(settings_->Preferences.NotifyMyTurn);
 }
 
 void TScrivMainForm::SaveSettings()
@@ -248,6 +261,9 @@ void TScrivMainForm::ApplyOptions(const TOptionsChanges& changes)
     if (changes.Phrases)
         phrasePanel_->SetPhrases(settings_->Preferences.Phrases);
     sounds_->Enabled = settings_->Preferences.PlaySounds;
+    attention_->SetEnabled(settings_->Preferences.NotifyMyTurn);
+    if (TScrivServerObject* server = Server(); server && changes.BotTakesSeat)
+        server->Rules.BotTakesSeat = settings_->Preferences.BotTakesSeat;
     // The colours and phrases are read from the preferences at the moment of sending.
 }
 

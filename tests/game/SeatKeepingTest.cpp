@@ -311,6 +311,14 @@ TEST_F(SeatKeepingTest, watchersSeeEachTurnsPlacementsOnlyOnceTheTurnHasClosed)
                                [](const std::string& t) { return t.rfind("QLPG", 0) == 0; }),
                 engine->got["W"].end());
         }
+        // An aborted game takes the watching view away with an empty message.
+        engine->EndGame();
+        EXPECT_EQ(engine->Count("W", "QWGS"), hide ? 0u : 4u);
+        if (!hide) {
+            const TWatchedGame w = LastWatched(*engine, "W");
+            EXPECT_EQ(w.Phase, 0);
+            EXPECT_TRUE(w.Seats.empty());
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A joining window against a real dedicated host process: it plays a whole game and closes
-// by itself when the host quits.
+// by itself when the host quits; a window that went away mid-game is replaced by a new one
+// that gets the kept seat back with its board and finishes the game.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -11,6 +12,7 @@
 #include "UiTestSupport.h"
 #include "room/Halvo7Global.h"
 #include "ui/board/IntroPage.h"
+#include "ui/board/LetterBoard.h"
 #include "ui/board/ScorePage.h"
 
 namespace {
@@ -62,6 +64,95 @@ TEST(JoinWindow, playsAgainstADedicatedHostAndClosesWhenTheHostQuits)
     EXPECT_EQ(form->Lifecycle(), TWindowLifecycle::Closed);
     EXPECT_TRUE(boxes.Messages.isEmpty())
         << "a player who was in the game is not told he could not join";
+    EXPECT_TRUE(host.waitForFinished(10000));
+    form.reset();
+    ReleaseRoomHosts();
+}
+
+TEST(JoinWindow, aPlayerWhoseWindowWentAwayGetsHisBoardBackAndFinishes)
+{
+    QProcess host;
+    host.start(QString::fromLatin1(SCRIVEL_SERVER_PATH),
+               {QStringLiteral("--bots"), QStringLiteral("2"), QStringLiteral("--cycle-ms"),
+                QStringLiteral("5"), QStringLiteral("--port"), QStringLiteral("0")});
+    ASSERT_TRUE(host.waitForStarted());
+    QByteArray output;
+    ASSERT_TRUE(WaitUntil([&] {
+        output += host.readAllStandardOutput();
+        return ListeningPort(output) > 0 && host.state() == QProcess::Running;
+    })) << output.toStdString();
+    const int port = ListeningPort(output);
+
+    TScriptedDialogs::TLog boxes;
+    auto open = [&] {
+        auto form = std::make_unique<TScrivMainForm>(TestWindowOptions(false, port, "Joiner"),
+                                                     std::make_unique<TScriptedDialogs>(boxes));
+        form->show();
+        return form;
+    };
+    auto form = open();
+    ASSERT_TRUE(WaitUntil([&] {
+        return form->Client() && form->Client()->Me && form->Client()->PlayingCount() == 3;
+    })) << output.toStdString();
+    host.write("start\n");
+
+    // Play until two letters are in the grid and the next prompt waits for the player.
+    TScrivClientObject* c = form->Client();
+    TLetterBoard& board = *Find<TLetterBoard>(*form, "Game");
+    auto letters = [](const TLetterGrid& g) {
+        int n = 0;
+        for (int col = 1; col <= 5; ++col)
+            for (int row = 1; row <= 5; ++row)
+                n += g.Cell(col, row) != 0;
+        return n;
+    };
+    while (letters(c->Grid) < 2) {
+        ASSERT_TRUE(WaitUntil([&] {
+            return c->ClientDisplayState == stGameOver ||
+                   (IsMoveState(c->ClientDisplayState) && !c->ChoiceSent());
+        }));
+        ASSERT_NE(c->ClientDisplayState, stGameOver);
+        PlayPrompt(board, *c);
+        ASSERT_TRUE(WaitUntil([&] { return c->ChoiceSent() == false || letters(c->Grid) >= 2; }));
+    }
+    const TLetterGrid grid = c->Grid;
+    const char forbidden = c->ForbiddenLetter;
+
+    // The window goes away without a word; a new one logs in under the same name.
+    form.reset();
+    ReleaseRoomHosts();
+    form = open();
+    ASSERT_TRUE(WaitUntil([&] {
+        TScrivClientObject* d = form->Client();
+        return d && d->Me && letters(d->Grid) >= letters(grid);
+    })) << output.toStdString();
+    EXPECT_TRUE(WaitUntil([&] {
+        output += host.readAllStandardOutput();
+        return output.contains("Joiner is back.");
+    })) << output.toStdString();
+    EXPECT_TRUE(output.contains("Joiner lost the connection; the seat is kept for 60 s."));
+    c = form->Client();
+    EXPECT_EQ(c->ForbiddenLetter, forbidden);
+    for (int col = 1; col <= 5; ++col)
+        for (int row = 1; row <= 5; ++row)
+            if (grid.Cell(col, row)) {
+                EXPECT_EQ(c->Grid.Cell(col, row), grid.Cell(col, row)) << col << "," << row;
+                // The board on screen shows it too.
+                EXPECT_TRUE(
+                    Find<TLetterBoard>(*form, "Game")
+                        ->Grid()
+                        ->PartName((row - 1) * 5 + col - 1)
+                        .endsWith(QStringLiteral("letter ") + QLatin1Char(grid.Cell(col, row))))
+                    << col << "," << row;
+            }
+    EXPECT_FALSE(c->Me->IsWatching());
+    EXPECT_EQ(form->CurrentPageName(), QStringLiteral("Game"));
+
+    std::map<int, QString> wrongPrompts;
+    PlayUntilGameOver(*form, &wrongPrompts);
+    EXPECT_EQ(form->CurrentPageName(), QStringLiteral("Score"));
+    host.write("quit\n");
+    EXPECT_TRUE(WaitUntil([&] { return !form->isVisible(); }));
     EXPECT_TRUE(host.waitForFinished(10000));
     form.reset();
     ReleaseRoomHosts();

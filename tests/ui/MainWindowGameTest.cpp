@@ -12,7 +12,9 @@
 #include <QTcpServer>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
+#include <string_view>
 
 #include "UiTestSupport.h"
 #include "game/ScrivBots.h"
@@ -21,6 +23,7 @@
 #include "ui/board/GameSounds.h"
 #include "ui/board/IntroPage.h"
 #include "ui/board/ScorePage.h"
+#include "ui/board/WatchingView.h"
 #include "ui/social/ColouredLineView.h"
 
 namespace {
@@ -207,7 +210,9 @@ TEST_F(MainWindowGame, watchBoxAsksDuringAGameAndTheMenuDoesNot)
     Find<QAction>(*form, "WatchAction")->trigger(); // the menu switches without asking
     EXPECT_EQ(boxes.Questions.size(), 1);
     ASSERT_TRUE(WaitUntil([&] { return c->Me->IsWatching(); }));
-    ASSERT_TRUE(WaitUntil([&] { return form->CurrentPageName() == QStringLiteral("Intro"); }));
+    ASSERT_TRUE(WaitUntil([&] { return form->CurrentPageName() == QStringLiteral("Intro"); }))
+        << form->CurrentPageName().toStdString() << " watches " << c->WatchesGame() << " state "
+        << int(c->ClientDisplayState) << " server " << int(form->Server()->GameState);
     EXPECT_TRUE(Find<QCheckBox>(*form, "WatchBox")->isChecked());
     form->UpdateActions();
     EXPECT_TRUE(Find<QAction>(*form, "WatchAction")->isChecked());
@@ -215,6 +220,76 @@ TEST_F(MainWindowGame, watchBoxAsksDuringAGameAndTheMenuDoesNot)
     Find<QCheckBox>(*form, "WatchBox")->click(); // watching: back to playing at once
     EXPECT_EQ(boxes.Questions.size(), 1);
     ASSERT_TRUE(WaitUntil([&] { return !c->Me->IsWatching(); }));
+}
+
+TEST_F(MainWindowGame, aWatcherSeesEveryGridStaysWatchingAndClosingAsksFirst)
+{
+    // A slow host cycle keeps the two bots' game running while the window is looked at.
+    form = std::make_unique<TScrivMainForm>(
+        [] {
+            TScrivWindowOptions options = TestWindowOptions(true, 0, "Tester");
+            options.CycleMs = 400;
+            return options;
+        }(),
+        std::make_unique<TScriptedDialogs>(boxes));
+    form->show();
+    TScrivClientObject* c = form->Client();
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return c->Me != nullptr; }));
+    boxes.Answer = TDialogAnswer::Yes; // two bots
+    form->StartNewGame();
+    ASSERT_TRUE(WaitUntil([&] { return c->ClientDisplayState >= stGameStarted; }));
+
+    Find<QAction>(*form, "WatchAction")->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return form->CurrentPageName() == QStringLiteral("Watching"); }))
+        << form->CurrentPageName().toStdString() << " state " << int(c->ClientDisplayState)
+        << " watching " << c->Me->IsWatching() << " seats " << c->Watched.Seats.size();
+    auto* watching = Find<TWatchingView>(*form, "Watching");
+    EXPECT_TRUE(watching->IsSlotShown(0));
+    EXPECT_TRUE(watching->IsSlotShown(1));
+    EXPECT_FALSE(watching->IsSlotShown(3));
+
+    // Boxes and refusals while the game runs.
+    auto lastChatLine = [&] {
+        auto* chat = Find<TColouredLineView>(*form, "ChatScrollBox");
+        return chat->LineText(chat->LineCount() - 1);
+    };
+    struct TCase {
+        const char* What;
+        std::function<void()> Act;
+        TDialogAnswer Answer;
+        const char* Question; // "" = none asked
+        bool StillOpen;
+    };
+    const TCase cases[] = {
+        {"untick the watch box", [&] { Find<QCheckBox>(*form, "WatchBox")->click(); },
+         TDialogAnswer::Yes, "", true},
+        {"the watch menu", [&] { Find<QAction>(*form, "WatchAction")->trigger(); },
+         TDialogAnswer::Yes, "", true},
+        {"close, declined", [&] { form->close(); }, TDialogAnswer::No,
+         "End the game for 2 other players?", true},
+        {"Exit (Ctrl+X), declined", [&] { Find<QAction>(*form, "ExitAction")->trigger(); },
+         TDialogAnswer::No, "End the game for 2 other players?", true},
+        {"close, agreed", [&] { form->close(); }, TDialogAnswer::Yes,
+         "End the game for 2 other players?", false},
+    };
+    for (const TCase& k : cases) {
+        ASSERT_LT(c->ClientDisplayState, stGameOver) << "the game ended too early: " << k.What;
+        boxes.Questions.clear();
+        boxes.Answer = k.Answer;
+        k.Act();
+        EXPECT_EQ(boxes.Questions.join(QString()), QString::fromLatin1(k.Question)) << k.What;
+        EXPECT_EQ(form->isVisible(), k.StillOpen) << k.What;
+        if (k.StillOpen) {
+            EXPECT_TRUE(c->Me->IsWatching()) << k.What;
+            EXPECT_TRUE(Find<QCheckBox>(*form, "WatchBox")->isChecked()) << k.What;
+        }
+        if (std::string_view(k.What).starts_with("untick") ||
+            std::string_view(k.What).starts_with("the watch"))
+            EXPECT_EQ(lastChatLine(),
+                      QStringLiteral("You can play again when the next game starts."))
+                << k.What;
+    }
 }
 
 TEST_F(MainWindowGame, greetsAndChecksWords)

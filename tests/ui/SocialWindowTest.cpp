@@ -197,7 +197,9 @@ TEST_F(SocialWindow, optionsTakeEffectAtOnceAndSettingsAreSavedOnClose)
     answer(false);
     optionsAction->trigger();
     EXPECT_EQ(window->font().pointSize(), 8);
-    EXPECT_EQ(Find<TPhrasePanel>(*window, "PhrasePanel")->Button(2)->toolTip(), QString());
+    // No settings file yet: the buttons show the default phrases.
+    EXPECT_EQ(Find<TPhrasePanel>(*window, "PhrasePanel")->Button(2)->toolTip(),
+              QStringLiteral("Good One!"));
 
     answer(true);
     optionsAction->trigger();

@@ -26,6 +26,7 @@
 #include "ui/dialogs/WindowDialogs.h"
 #include "ui/logic/ScrivSettings.h"
 #include "ui/logic/ScrivStatistics.h"
+#include "ui/logic/WaitingLine.h"
 #include "ui/skin/ImageButton.h"
 #include "ui/social/ColouredLineView.h"
 #include "ui/social/PhrasePanel.h"
@@ -107,8 +108,9 @@ inline QString ExpectedPrompt(const TScrivClientObject& c)
         return QString::fromLatin1(c.WaitingFor.c_str()) +
                QStringLiteral(" is choosing the Forbidden Letter...");
     case stForbiddenChosen:
-    case stLetterPlaced:
         return QStringLiteral("Waiting...");
+    case stLetterPlaced:
+        return WaitingLine(PlayersToWaitFor(c));
     case stChooseLetter:
         return QStringLiteral("Choose a Letter, Place it in the Grid");
     case stOtherChoosesLetter:

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/board/BoardImage.h"
 
+#include <QApplication>
+
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -66,10 +68,26 @@ void TBoardImage::paintEvent(QPaintEvent*)
 
 void TBoardImage::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && Pressed)
-        Pressed(event->position().toPoint());
-    else
+    pressedAt_ = QPoint(-1, -1);
+    if (event->button() == Qt::LeftButton && Pressed) {
+        pressedAt_ = event->position().toPoint();
+        Pressed(pressedAt_);
+    } else {
         QWidget::mousePressEvent(event);
+    }
+}
+
+void TBoardImage::mouseMoveEvent(QMouseEvent* event)
+{
+    if (pressedAt_.x() < 0 || !(event->buttons() & Qt::LeftButton) || !DragStarted) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    const QPoint moved = event->position().toPoint() - pressedAt_;
+    if (moved.manhattanLength() < QApplication::startDragDistance())
+        return;
+    pressedAt_ = QPoint(-1, -1);
+    DragStarted();
 }
 
 void TBoardImage::dragEnterEvent(QDragEnterEvent* event)

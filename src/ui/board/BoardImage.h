@@ -29,10 +29,13 @@ public:
     std::function<bool(char letter, QPoint point)> CanDrop;
     std::function<void(char letter, QPoint point)> Dropped;
     std::function<void(QPoint point)> Pressed;
+    // The left button was pressed here and the mouse moved the drag distance away.
+    std::function<void()> DragStarted;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -40,5 +43,6 @@ protected:
 private:
     QImage image_;
     QRect cursor_;
+    QPoint pressedAt_{-1, -1}; // (-1, -1): no press that may start a drag
     std::vector<QWidget*> parts_;
 };

@@ -13,6 +13,8 @@
 #include "ui/board/LetterBoard.h"
 #include "ui/board/PromptPanel.h"
 #include "ui/board/ScorePage.h"
+#include "ui/board/WatchingView.h"
+#include "ui/logic/WaitingLine.h"
 #include "ui/skin/ImageButton.h"
 
 TGamePresenter::TGamePresenter(const TGamePages& pages, QObject* parent)
@@ -121,7 +123,7 @@ void TGamePresenter::UpdateGameView()
         board->DrawLetterGrid();
         break;
     case stLetterPlaced:
-        prompt->setText(QStringLiteral("Waiting..."));
+        prompt->setText(WaitingLine(PlayersToWaitFor(*client)));
         board->EnableLetterButtons(false);
         board->ShowPlaceLetter(0);
         board->SetDoneVisible(false);
@@ -147,6 +149,21 @@ void TGamePresenter::UpdateGameView()
         pages_.Score->StartButton()->setVisible(hosting);
         break;
     }
+    // A watcher sees every seat's grid while a game runs, never the board.
+    const bool watching = client && client->WatchesGame();
+    if (pages_.Watching && watching) {
+        pages_.Watching->ShowWatched(client->Watched);
+        ShowPage(pages_.Watching);
+    } else if (pages_.Watching && pages_.Pages->currentWidget() == pages_.Watching) {
+        ShowPage(board);
+    }
     if (OnUpdated)
         OnUpdated();
+}
+
+void TGamePresenter::RefreshWaitingLine()
+{
+    TScrivClientObject* client = session_ ? session_->Client() : nullptr;
+    if (client && client->ClientDisplayState == stLetterPlaced)
+        pages_.Board->Prompt()->setText(WaitingLine(PlayersToWaitFor(*client)));
 }

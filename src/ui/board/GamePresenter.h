@@ -2,7 +2,8 @@
 #pragma once
 // TGamePresenter: the game flow beside the pages. It turns the client's display state into
 // the page shown (Intro, Game or Score), the prompt and its flashing, the game sounds and the
-// letters the board offers, and shows the host's start buttons only to the host.
+// letters the board offers, and shows the host's start buttons only to the host. A watcher
+// of a running game sees the watching page (every seat's grid) instead of the board.
 //
 // It owns no widget: the pages, the sounds and the chat entry (where the keyboard goes when
 // the Game page goes away while the board had it) belong to the window. Threads: main thread.
@@ -18,6 +19,7 @@ class TGameSounds;
 class TIntroPage;
 class TLetterBoard;
 class TScorePage;
+class TWatchingView;
 class IScrivSession;
 
 struct TGamePages {
@@ -27,6 +29,8 @@ struct TGamePages {
     TScorePage* Score = nullptr;
     TGameSounds* Sounds = nullptr;
     QWidget* ChatEntry = nullptr;
+    // A watcher's Game page while a game runs; may be null (no watching mode).
+    TWatchingView* Watching = nullptr;
 };
 
 class TGamePresenter : public QObject, public IScrivGameFlowView {
@@ -47,7 +51,10 @@ public:
     void StartPromptFlash();
     void StopPromptFlash();
 
-    // "Intro", "Game" or "Score".
+    // After a player's status changed: the waiting line names whom the game still waits for.
+    void RefreshWaitingLine();
+
+    // "Intro", "Game", "Watching" or "Score".
     QString CurrentPageName() const;
 
 private:

@@ -79,6 +79,10 @@ TLetterBoard::TLetterBoard(const TScrivSkin& skin, const IWordCheck& words, QWid
     place_ = new TBoardImage(this);
     place_->setAccessibleName(QStringLiteral("Letter to place"));
     place_->Pressed = [this](QPoint) { PlaceTilePressed(); };
+    place_->DragStarted = [this] {
+        if (client_ && State() == stPlaceLetter && !client_->ChoiceSent())
+            StartDrag(client_->TentativeLetter);
+    };
     place_->hide();
 
     done_ = new TImageButton(this);
@@ -356,9 +360,11 @@ void TLetterBoard::GridPressed(QPoint point)
 
 void TLetterBoard::PlaceTilePressed()
 {
+    // A click picks the given letter up (a cell clicked next places it); moving the mouse
+    // away with the button held drags it instead.
     setFocus(Qt::MouseFocusReason);
     if (client_ && State() == stPlaceLetter && !client_->ChoiceSent())
-        StartDrag(client_->TentativeLetter);
+        picked_ = client_->TentativeLetter;
 }
 
 void TLetterBoard::StartDrag(char letter)

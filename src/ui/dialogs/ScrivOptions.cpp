@@ -2,6 +2,7 @@
 #include "ui/dialogs/ScrivOptions.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +25,8 @@ TOptionsChanges CompareOptions(const TScrivPreferences& Before, const TScrivPref
     changes.LargeFont = Before.LargeFont != After.LargeFont;
     changes.PlaySounds = Before.PlaySounds != After.PlaySounds;
     changes.Phrases = Before.Phrases != After.Phrases;
+    changes.BotTakesSeat = Before.BotTakesSeat != After.BotTakesSeat;
+    changes.NotifyMyTurn = Before.NotifyMyTurn != After.NotifyMyTurn;
     return changes;
 }
 
@@ -34,7 +37,7 @@ TScrivOptionsForm::TScrivOptionsForm(const TScrivPreferences& Preferences, bool 
     setWindowTitle(QStringLiteral("Scrivel Options"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     ApplyDialogFont(this, LargeFont);
-    setFixedSize(Px(380), Px(377));
+    setFixedSize(Px(380), Px(431));
 
     (new QLabel(QStringLiteral("Chat Color"), this))->move(Px(20), Px(20));
     ChatColorButton = new TColourPickerButton(this);
@@ -57,15 +60,25 @@ TScrivOptionsForm::TScrivOptionsForm(const TScrivPreferences& Preferences, bool 
         edit->setGeometry(Px(116), Px(84 + 24 * (n - 1)), Px(248), Px(19));
         PhraseEdits[static_cast<size_t>(n - 1)] = edit;
     }
+    (new QLabel(QStringLiteral("When a player leaves:"), this))->move(Px(20), Px(334));
+    SeatComboBox = new QComboBox(this);
+    SeatComboBox->setObjectName(QStringLiteral("SeatComboBox"));
+    SeatComboBox->addItems({QStringLiteral("keep the seat"), QStringLiteral("let a bot play it")});
+    SeatComboBox->setToolTip(QStringLiteral("When you host: what happens to the seat of a player "
+                                            "who leaves or loses the connection during a game"));
+    SeatComboBox->setGeometry(Px(164), Px(330), Px(200), Px(22));
+    NotifyCheckBox = new QCheckBox(QStringLiteral("Tell me when it is my turn"), this);
+    NotifyCheckBox->setObjectName(QStringLiteral("NotifyCheckBox"));
+    NotifyCheckBox->setGeometry(Px(20), Px(360), Px(344), Px(17));
     auto* ok = new QPushButton(QStringLiteral("&OK"), this);
     ok->setObjectName(QStringLiteral("OKButton"));
-    ok->setGeometry(Px(114), Px(340), Px(75), Px(25));
+    ok->setGeometry(Px(114), Px(394), Px(75), Px(25));
     ok->setDefault(true);
     ok->setAutoDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cancel->setObjectName(QStringLiteral("CancelButton"));
-    cancel->setGeometry(Px(190), Px(340), Px(75), Px(25));
+    cancel->setGeometry(Px(190), Px(394), Px(75), Px(25));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     QWidget* order[] = {ChatColorButton, ActionColorButton, LargeFontCheckBox, PlaySoundsCheckBox};
@@ -79,16 +92,21 @@ TScrivOptionsForm::TScrivOptionsForm(const TScrivPreferences& Preferences, bool 
         setTabOrder(previous, edit);
         previous = edit;
     }
-    setTabOrder(previous, ok);
+    setTabOrder(previous, SeatComboBox);
+    setTabOrder(SeatComboBox, NotifyCheckBox);
+    setTabOrder(NotifyCheckBox, ok);
     setTabOrder(ok, cancel);
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             ChatColorButton, ActionColorButton, LargeFontCheckBox, PlaySoundsCheckBox, ok, cancel})
+    for (QWidget* w : std::initializer_list<QWidget*>{ChatColorButton, ActionColorButton,
+                                                      LargeFontCheckBox, PlaySoundsCheckBox,
+                                                      SeatComboBox, NotifyCheckBox, ok, cancel})
         w->setFocusPolicy(Qt::StrongFocus);
 
     ChatColorButton->SetColour(Preferences.ChatColor);
     ActionColorButton->SetColour(Preferences.ActionColor);
     LargeFontCheckBox->setChecked(Preferences.LargeFont);
     PlaySoundsCheckBox->setChecked(Preferences.PlaySounds);
+    SeatComboBox->setCurrentIndex(Preferences.BotTakesSeat ? 1 : 0);
+    NotifyCheckBox->setChecked(Preferences.NotifyMyTurn);
     for (size_t i = 0; i < PhraseEdits.size(); ++i) {
         PhraseEdits[i]->setText(QString::fromLatin1(
             Preferences.Phrases[i].data(), static_cast<qsizetype>(Preferences.Phrases[i].size())));
@@ -104,6 +122,8 @@ TScrivPreferences TScrivOptionsForm::Preferences() const
     p.ActionColor = ActionColorButton->Colour();
     p.LargeFont = LargeFontCheckBox->isChecked();
     p.PlaySounds = PlaySoundsCheckBox->isChecked();
+    p.BotTakesSeat = SeatComboBox->currentIndex() == 1;
+    p.NotifyMyTurn = NotifyCheckBox->isChecked();
     for (size_t i = 0; i < PhraseEdits.size(); ++i)
         p.Phrases[i] = PhraseEdits[i]->text().toLatin1().toStdString();
     return p;

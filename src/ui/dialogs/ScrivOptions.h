@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TScrivOptionsForm: the "Scrivel Options" dialog — the two chat colours, Large Font, Play
-// Sounds and the ten quick phrases. The dialog edits a copy; the caller takes Preferences()
+// Sounds, the ten quick phrases, what happens to a leaving player's seat when this copy hosts,
+// and the your-turn notification. The dialog edits a copy; the caller takes Preferences()
 // only when it was closed with OK (EditOptions does exactly that).
 #include <array>
 #include <functional>
@@ -11,6 +12,7 @@
 #include "ui/logic/ScrivSettings.h"
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class TColourPickerButton;
 
@@ -20,7 +22,12 @@ struct TOptionsChanges {
     bool LargeFont = false;
     bool PlaySounds = false;
     bool Phrases = false;
-    bool Any() const { return Colours || LargeFont || PlaySounds || Phrases; }
+    bool BotTakesSeat = false;
+    bool NotifyMyTurn = false;
+    bool Any() const
+    {
+        return Colours || LargeFont || PlaySounds || Phrases || BotTakesSeat || NotifyMyTurn;
+    }
 };
 TOptionsChanges CompareOptions(const TScrivPreferences& Before, const TScrivPreferences& After);
 
@@ -38,6 +45,9 @@ public:
     QCheckBox* LargeFontCheckBox = nullptr;
     QCheckBox* PlaySoundsCheckBox = nullptr;
     std::array<QLineEdit*, kPhraseCount> PhraseEdits{};
+    // "When a player leaves:" 0 keep the seat, 1 let a bot play it.
+    QComboBox* SeatComboBox = nullptr;
+    QCheckBox* NotifyCheckBox = nullptr;
 };
 
 // Shows the options dialog modally over Parent (Prepare, when given, colours it before it is

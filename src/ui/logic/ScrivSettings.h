@@ -23,6 +23,11 @@ struct TScrivPreferences {
     TColour ActionColor = 255;    // red
     bool LargeFont = false;
     bool PlaySounds = true;
+    // Hosting: a bot plays the seat of a player who leaves during a game (else the seat is
+    // kept for its player, then given up).
+    bool BotTakesSeat = false;
+    // Taskbar alert and desktop notification when a prompt needs the player.
+    bool NotifyMyTurn = true;
     std::array<std::string, kPhraseCount> Phrases = {
         "I'm about to start the game: Un-check \"Just Watching\" if you want to play.",
         "Good One!",
@@ -71,6 +76,8 @@ template <typename TBinder> void ForEachSetting(TScrivSettings& Settings, TBinde
     Bind("Options", "ActionColor", o.ActionColor);
     Bind("Options", "LargeFont", o.LargeFont);
     Bind("Options", "PlaySounds", o.PlaySounds);
+    Bind("Options", "BotTakesSeat", o.BotTakesSeat);
+    Bind("Options", "NotifyMyTurn", o.NotifyMyTurn);
     for (int n = 0; n < kPhraseCount; ++n)
         Bind("Phrases", "Phrase" + std::to_string(n + 1), o.Phrases[static_cast<size_t>(n)]);
 }

@@ -176,6 +176,17 @@ TEST_F(LetterBoardTest, clickAndKeyboardPlayMakeTheSameDrops)
     EXPECT_EQ(QPoint(client.TentativeColumn, client.TentativeRow), QPoint(3, 3));
     Key(Qt::Key_Enter);
     EXPECT_EQ(client.sent.back(), "QPPL" + Sep + "3" + Sep + "3");
+
+    // The place-letter tile clicked, then a cell: the given letter goes there.
+    client.GameDataReceived("QAPL" + Sep + "R" + Sep + "3" + Sep + "3");
+    client.GameDataReceived("QPPL" + Sep + "A");
+    board.EnableOnlyLetter('A');
+    board.PlaceTile()->Pressed(QPoint(5, 5));
+    EXPECT_EQ(board.PickedLetter(), 'A');
+    board.Grid()->Pressed(TLetterBoard::CellPoint(4, 1));
+    EXPECT_EQ(QPoint(client.TentativeColumn, client.TentativeRow), QPoint(4, 1));
+    EXPECT_EQ(board.PickedLetter(), 0);
+    EXPECT_TRUE(board.IsDoneVisible());
 }
 
 TEST(PromptPanel, flashInvertsThreeTimesAndRestoresAfterSixTicks)

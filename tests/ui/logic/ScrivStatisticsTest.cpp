@@ -200,6 +200,8 @@ TEST(Settings, RoundTripKeepsEveryKeyAndOtherContent)
     written.Preferences.ActionColor = 0x80000008u;
     written.Preferences.LargeFont = true;
     written.Preferences.PlaySounds = false;
+    written.Preferences.BotTakesSeat = true;
+    written.Preferences.NotifyMyTurn = false;
     written.Preferences.Phrases[0] = "";
     written.Preferences.Phrases[9] = "Bye = for now; [ok]";
     ASSERT_TRUE(SaveSettings(file, written));

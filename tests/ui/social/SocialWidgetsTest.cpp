@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -257,10 +258,11 @@ TEST(OptionsDialog, FillsTabOrderAndFocus)
     QApplication::setActiveWindow(&form);
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), form.PlaySoundsCheckBox);
-    // Tab order: the two colours, the switches, the ten phrases, OK, Cancel.
+    // Tab order: the two colours, the switches, the ten phrases, the seat, the notification,
+    // OK, Cancel.
     QWidget* w = form.ChatColorButton;
     std::vector<QString> order;
-    for (int i = 0; i < 16; ++i, w = w->nextInFocusChain()) {
+    for (int i = 0; i < 18; ++i, w = w->nextInFocusChain()) {
         while (w->focusPolicy() == Qt::NoFocus)
             w = w->nextInFocusChain();
         order.push_back(w->objectName());
@@ -269,8 +271,10 @@ TEST(OptionsDialog, FillsTabOrderAndFocus)
     EXPECT_EQ(Std(order[3]), "PlaySoundsCheckBox");
     EXPECT_EQ(Std(order[4]), "Phrase1Edit");
     EXPECT_EQ(Std(order[13]), "Phrase10Edit");
-    EXPECT_EQ(Std(order[14]), "OKButton");
-    EXPECT_EQ(Std(order[15]), "CancelButton");
+    EXPECT_EQ(Std(order[14]), "SeatComboBox");
+    EXPECT_EQ(Std(order[15]), "NotifyCheckBox");
+    EXPECT_EQ(Std(order[16]), "OKButton");
+    EXPECT_EQ(Std(order[17]), "CancelButton");
 }
 
 // Runs EditOptions and lets Act change and close the dialog once it is shown.
@@ -298,13 +302,19 @@ TEST(OptionsDialog, OnlyOkChangesThePreferences)
     changes = RunOptions(prefs, [](TScrivOptionsForm* form) {
         form->PhraseEdits[4]->clear();
         form->LargeFontCheckBox->setChecked(true);
+        form->SeatComboBox->setCurrentIndex(1);
+        form->NotifyCheckBox->setChecked(false);
         form->findChild<QPushButton*>(QStringLiteral("OKButton"))->click();
     });
     EXPECT_TRUE(changes.LargeFont);
     EXPECT_TRUE(changes.Phrases);
     EXPECT_FALSE(changes.Colours);
     EXPECT_FALSE(changes.PlaySounds);
+    EXPECT_TRUE(changes.BotTakesSeat);
+    EXPECT_TRUE(changes.NotifyMyTurn);
     EXPECT_TRUE(prefs.LargeFont);
+    EXPECT_TRUE(prefs.BotTakesSeat);
+    EXPECT_FALSE(prefs.NotifyMyTurn);
     EXPECT_EQ(prefs.Phrases[4], "");
     EXPECT_EQ(prefs.Phrases[0], before.Phrases[0]);
 }
