@@ -34,6 +34,7 @@
 #include "room/Halvo7GameServerPlayer.h"
 #include "room/Halvo7Global.h"
 #include "room/Halvo7ServerCommands.h"
+#include "support/BenchStats.h"
 #include "transport/WyreConnection.h"
 #include "transport/WyreLoginServer.h"
 #include "util/Random.h"
@@ -56,31 +57,6 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     return true;
-}
-
-double StatusKiB(const char* key)
-{
-    FILE* file = std::fopen("/proc/self/status", "r");
-    if (!file)
-        return 0;
-    char line[256];
-    double value = 0;
-    const size_t keyLength = std::strlen(key);
-    while (std::fgets(line, sizeof line, file))
-        if (std::strncmp(line, key, keyLength) == 0 && line[keyLength] == ':')
-            value = std::atof(line + keyLength + 1);
-    std::fclose(file);
-    return value;
-}
-
-double Percentile(std::vector<double> values, double fraction)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t index = std::min(
-        values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())));
-    return values[index];
 }
 
 class TBenchView : public IScrivView {

@@ -21,6 +21,7 @@
 #include "game/WordCheck.h"
 #include "game/WordIndex.h"
 #include "game/WordLists.h"
+#include "support/BenchStats.h"
 #include "util/Random.h"
 
 namespace {
@@ -50,14 +51,6 @@ void After(void* context, TBotLevel level)
 {
     TTimes* times = static_cast<TTimes*>(context);
     times->Ms[static_cast<int>(level)].push_back(ThreadCpuMs() - times->Start);
-}
-
-double Percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
 }
 
 struct TPairing {

@@ -42,6 +42,7 @@
 #include "room/Halvo7GameServer.h"
 #include "room/Halvo7Global.h"
 #include "room/Halvo7ServerCommands.h"
+#include "support/BenchStats.h"
 #include "transport/WyreConnection.h"
 #include "transport/WyreLoginServer.h"
 
@@ -77,32 +78,6 @@ void RunPaced(QTimer& Pace, Clock::time_point Start)
     WaitUntil([&] { return Clock::now() - Start > std::chrono::duration<double>(RunSeconds); },
               int(RunSeconds * 1000) + 1000);
     Pace.stop();
-}
-
-// kB of a /proc/self/status line ("VmRSS", "VmHWM").
-double StatusKiB(const char* key)
-{
-    FILE* file = std::fopen("/proc/self/status", "r");
-    if (!file)
-        return 0;
-    char line[256];
-    double value = 0;
-    const size_t keyLength = std::strlen(key);
-    while (std::fgets(line, sizeof line, file))
-        if (std::strncmp(line, key, keyLength) == 0 && line[keyLength] == ':')
-            value = std::atof(line + keyLength + 1);
-    std::fclose(file);
-    return value;
-}
-
-double Percentile(std::vector<double> values, double fraction)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t index = std::min(
-        values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())));
-    return values[index];
 }
 
 void RaiseFileLimit()
