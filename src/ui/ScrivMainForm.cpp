@@ -50,6 +50,7 @@
 #include "ui/social/PlayerListBox.h"
 #include "util/DataPaths.h"
 #include "util/Random.h"
+#include "util/ScrivelVersion.h"
 #include "util/StartupValues.h"
 
 namespace {
@@ -64,8 +65,6 @@ void PlaceAt(QWidget* child, int x, int y, int w, int h)
 {
     child->setGeometry(D(x), D(y), D(w), D(h));
 }
-
-const char* const LobbyDownloadAddress = "https://halvo7.example/lobby";
 
 } // namespace
 
@@ -397,9 +396,10 @@ void TScrivMainForm::ShowGreeting()
     if (!IsLobbyLinked()) {
         AddChatLine("Thank you for playing Scrivel!", colour);
         AddChatLine("You can play Scrivel with other players on the Halvo7 Lobby.", colour);
-        AddChatLine(std::string("You can download the Halvo7 Lobby from here: ") +
-                        LobbyDownloadAddress,
-                    colour);
+        if (*kLobbyDownloadAddress)
+            AddChatLine(std::string("You can download the Halvo7 Lobby from here: ") +
+                            kLobbyDownloadAddress,
+                        colour);
         AddChatLine("", colour);
     }
 }
