@@ -201,7 +201,8 @@ QWidget* TScrivMainForm::BuildHostControls()
     addBotAction_->setObjectName(QStringLiteral("AddBotAction"));
     button(forceWatchAction_, 5, 25, 116);
     button(forceLeaveAction_, 121, 25, 115);
-    button(addBotAction_, 5, 57, 116);
+    // Wider than the buttons above: it also carries the arrow of its level menu.
+    button(addBotAction_, 5, 57, 136);
     connect(forceWatchAction_, &QAction::triggered, this, &TScrivMainForm::ForceWatch);
     connect(forceLeaveAction_, &QAction::triggered, this, &TScrivMainForm::ForceLeave);
     connect(addBotAction_, &QAction::triggered, this, &TScrivMainForm::AddBotPlayer);
