@@ -405,51 +405,6 @@ void TScrivMainForm::ShowGreeting()
     }
 }
 
-void TScrivMainForm::StartSession()
-{
-    const std::string name = options_.PlayerName.empty() ? LocalPlayerName : options_.PlayerName;
-    const std::string address = options_.Address.empty() ? HostAddress : options_.Address;
-    if (!options_.Hosting) {
-        auto join = std::make_unique<TScrivJoinSession>(view_.get());
-        TScrivJoinSession& session = *join;
-        session_ = std::move(join);
-        presenter_->SetSession(session_.get());
-        TScrivJoinOptions joinOptions;
-        joinOptions.Address = address;
-        joinOptions.Port = options_.Port;
-        joinOptions.LocalPlayerName = name;
-        session.Start(joinOptions);
-        board_->SetClient(session_->Client());
-        return;
-    }
-    auto host = std::make_unique<TScrivHostSession>(view_.get());
-    TScrivHostSession& session = *host;
-    session_ = std::move(host);
-    presenter_->SetSession(session_.get());
-    TScrivHostOptions hostOptions;
-    hostOptions.Port = options_.Port;
-    hostOptions.CycleMs = options_.CycleMs;
-    hostOptions.Address = address;
-    hostOptions.LocalPlayerName = name;
-    if (session.Start(hostOptions)) {
-        board_->SetClient(session_->Client());
-        if (TScrivServerObject* server = Server())
-            server->Rules.BotTakesSeat = settings_->Preferences.BotTakesSeat;
-        return;
-    }
-    // Another copy or host holds the port: this copy neither hosts nor joins it.
-    session_->Close();
-    ReleaseSession();
-    hostingFailure_ = QStringLiteral("Scrivel cannot host a game: TCP port %1 is already in use, "
-                                     "probably by another copy of Scrivel or a Scrivel host.\r\r"
-                                     "Close it and start Scrivel again, or join that game instead.")
-                          .arg(options_.Port);
-    AddChatLine(
-        ToLatin1(QString(hostingFailure_).replace(QStringLiteral("\r\r"), QStringLiteral(" "))),
-        TColour{0x0000FF});
-    QTimer::singleShot(0, this, [this] { dialogs_->Message(this, hostingFailure_); });
-}
-
 // --- closing ---
 
 void TScrivMainForm::ReleaseSession()
