@@ -74,11 +74,25 @@ std::vector<TColouredLineView::TSegment> TColouredLineView::WrapText(const QStri
     return segments;
 }
 
+TColouredLineView::TLine TColouredLineView::TLine::Of(const QString& Text, const QColor& Colour)
+{
+    TLine line;
+    line.Wide = std::any_of(Text.begin(), Text.end(), [](QChar c) { return c.unicode() > 0xFF; });
+    line.Stored = line.Wide ? Text.toUtf8() : Text.toLatin1();
+    line.Colour = Colour;
+    return line;
+}
+
+QString TColouredLineView::TLine::Text() const
+{
+    return Wide ? QString::fromUtf8(Stored) : QString::fromLatin1(Stored);
+}
+
 int TColouredLineView::RowsOf(int Index) const
 {
     const TLine& line = lines_[static_cast<size_t>(Index)];
     if (line.WrapKey != wrapKey_) {
-        line.Rows = static_cast<int>(WrapText(line.Text, wrapWidth_).size());
+        line.Rows = static_cast<int>(WrapText(line.Text(), wrapWidth_).size());
         line.WrapKey = wrapKey_;
     }
     return line.Rows;
@@ -137,7 +151,7 @@ void TColouredLineView::AddLine(const QString& Text, const QColor& Colour)
     if (wrapWidth_ != WrapWidth())
         Rewrap();
     const int top = verticalScrollBar()->value();
-    lines_.push_back(TLine{Text, Colour});
+    lines_.push_back(TLine::Of(Text, Colour));
     UpdateScrollBars();
     if (atBottom)
         ScrollToBottom();
@@ -163,7 +177,7 @@ QString TColouredLineView::LineText(int Index) const
 {
     if (Index < 0 || Index >= LineCount())
         return {};
-    return lines_[static_cast<size_t>(Index)].Text;
+    return lines_[static_cast<size_t>(Index)].Text();
 }
 
 QColor TColouredLineView::LineColour(int Index) const
@@ -218,7 +232,7 @@ QString TColouredLineView::SelectedText() const
         return {};
     QStringList parts;
     for (int i = SelectionFirst(); i <= SelectionLast(); ++i)
-        parts << lines_[static_cast<size_t>(i)].Text;
+        parts << lines_[static_cast<size_t>(i)].Text();
     return parts.join(QStringLiteral("\r\n"));
 }
 
@@ -272,14 +286,15 @@ void TColouredLineView::paintEvent(QPaintEvent* Event)
         } else {
             painter.setPen(line.Colour.isValid() ? line.Colour : colours_.Text);
         }
+        const QString text = line.Text();
         const std::vector<TSegment> rows =
-            rowCount == 1 ? std::vector<TSegment>{{0, static_cast<int>(line.Text.size())}}
-                          : WrapText(line.Text, wrapWidth_);
+            rowCount == 1 ? std::vector<TSegment>{{0, static_cast<int>(text.size())}}
+                          : WrapText(text, wrapWidth_);
         for (size_t r = 0; r < rows.size(); ++r) {
             const int rowY = y + static_cast<int>(r) * height;
             if (rowY + height <= area.top() || rowY > area.bottom())
                 continue;
-            painter.drawText(2, rowY + ascent, line.Text.mid(rows[r].Start, rows[r].Length));
+            painter.drawText(2, rowY + ascent, text.mid(rows[r].Start, rows[r].Length));
         }
         if (selected && i == current_ && hasFocus()) {
             painter.setPen(QPen(colours_.Text, 1, Qt::DotLine));

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include <QAbstractScrollArea>
+#include <QByteArray>
 #include <QColor>
 #include <QString>
 
@@ -91,11 +92,16 @@ protected:
     void scrollContentsBy(int Dx, int Dy) override;
 
 private:
+    // A text of Latin-1 characters (all a host can send) is kept at one byte per character,
+    // any other as UTF-8: a full view of long lines holds half the memory of UTF-16 text.
     struct TLine {
-        QString Text;
+        QByteArray Stored;
+        bool Wide = false; // Stored is UTF-8, not Latin-1
         QColor Colour;
         mutable int Rows = 1;        // visual rows when wrapped under WrapKey
         mutable quint64 WrapKey = 0; // the wrapKey_ Rows belongs to; 0 = not wrapped yet
+        static TLine Of(const QString& Text, const QColor& Colour);
+        QString Text() const;
     };
     struct TSegment {
         int Start;

@@ -154,6 +154,20 @@ TEST(LineView, TheOldestLinesGoBeyondTheLimit)
     EXPECT_EQ(view.LineText(0), QStringLiteral("5"));
 }
 
+// Lines are kept compactly; every text, Latin-1 or not, comes back and is copied as added.
+TEST(LineView, EveryTextComesBackAsAdded)
+{
+    TColouredLineView view(true);
+    const QStringList texts{QStringLiteral("plain"), QString::fromUtf8("Zo\u00eb \u00ff\u00a0x"),
+                            QString::fromUtf8("Micha\u0142 \u20ac 5 \U0001F600"), QString()};
+    for (const QString& text : texts)
+        view.AddLine(text);
+    for (int i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(view.LineText(i), texts[i]) << i;
+    view.SelectLines(0, 3);
+    EXPECT_EQ(view.SelectedText(), texts.join(QStringLiteral("\r\n")));
+}
+
 TEST(PlayerList, KeepsNamesAndLooksTheRosterUpWhenAsked)
 {
     TSendRecordingClient client("Me");
