@@ -23,6 +23,7 @@
 #include "game/WordLists.h"
 #include "room/Halvo7ClientForm.h"
 #include "room/Halvo7Global.h"
+#include "support/BenchView.h"
 #include "util/Random.h"
 
 namespace {
@@ -42,13 +43,6 @@ double ResidentMiB()
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
            (1024.0 * 1024.0);
 }
-
-class TBenchView : public IScrivView {
-public:
-    TBenchView() : words(SCRIVEL_RESOURCE_DIR) {}
-    IWordCheck* WordCheck() override { return &words; }
-    TDictionaryWordCheck words;
-};
 
 // A host with five bots on a free port.
 struct TBotHost {

@@ -35,6 +35,7 @@
 #include "room/Halvo7Global.h"
 #include "room/Halvo7ServerCommands.h"
 #include "support/BenchStats.h"
+#include "support/BenchView.h"
 #include "transport/WyreConnection.h"
 #include "transport/WyreLoginServer.h"
 #include "util/Random.h"
@@ -58,13 +59,6 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
     }
     return true;
 }
-
-class TBenchView : public IScrivView {
-public:
-    TBenchView() : words(SCRIVEL_RESOURCE_DIR) {}
-    IWordCheck* WordCheck() override { return &words; }
-    TDictionaryWordCheck words;
-};
 
 // One copy of the program for a named player, without a window.
 struct TCopy {

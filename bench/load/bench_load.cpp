@@ -378,6 +378,17 @@ BENCHMARK(BM_ConnectionBurst)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The honest player of the flood benchmarks: logs in as "Honest" from 127.0.0.1; LoggedIn turns
+// true when the login completed.
+void PrepareHonestPlayer(TWyreLoginConnection& Player, int32_t Port, bool& LoggedIn)
+{
+    Player.SetHostName("127.0.0.1");
+    Player.SetHostPort(Port);
+    Player.OnLoginPrompt = [](TCustomWyreBaseConnection*, std::string& handle, std::string&,
+                              bool&) { handle = "Honest"; };
+    Player.OnLoginComplete = [&LoggedIn](TCustomWyreBaseConnection*) { LoggedIn = true; };
+}
+
 void BM_LoginAmidIdleConnections(benchmark::State& state)
 {
     RaiseFileLimit();
@@ -403,11 +414,7 @@ void BM_LoginAmidIdleConnections(benchmark::State& state)
                   10000);
         TWyreLoginConnection player;
         bool loggedIn = false;
-        player.SetHostName("127.0.0.1");
-        player.SetHostPort(port);
-        player.OnLoginPrompt = [](TCustomWyreBaseConnection*, std::string& handle, std::string&,
-                                  bool&) { handle = "Honest"; };
-        player.OnLoginComplete = [&](TCustomWyreBaseConnection*) { loggedIn = true; };
+        PrepareHonestPlayer(player, port, loggedIn);
         const auto start = Clock::now();
         player.Open();
         if (WaitUntil([&] { return loggedIn; }, 10000))
@@ -460,11 +467,7 @@ void BM_JoinUnderConnectionFlood(benchmark::State& state)
         for (int i = 0; i < 10; ++i) {
             TWyreLoginConnection player;
             bool loggedIn = false;
-            player.SetHostName("127.0.0.1");
-            player.SetHostPort(port);
-            player.OnLoginPrompt = [](TCustomWyreBaseConnection*, std::string& handle, std::string&,
-                                      bool&) { handle = "Honest"; };
-            player.OnLoginComplete = [&](TCustomWyreBaseConnection*) { loggedIn = true; };
+            PrepareHonestPlayer(player, port, loggedIn);
             const auto joinStart = Clock::now();
             player.Open();
             joins.push_back(WaitUntil(

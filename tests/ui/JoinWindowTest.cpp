@@ -25,19 +25,30 @@ int ListeningPort(const QByteArray& output)
     return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
+// Starts a dedicated host with two bots on a free port, cycling every 5 ms.
+bool StartHostWithTwoBots(QProcess& Host)
+{
+    Host.start(QString::fromLatin1(SCRIVEL_SERVER_PATH),
+               {QStringLiteral("--bots"), QStringLiteral("2"), QStringLiteral("--cycle-ms"),
+                QStringLiteral("5"), QStringLiteral("--port"), QStringLiteral("0")});
+    return Host.waitForStarted();
+}
+
+// Waits until the host says on which port it listens (collecting its output in Output).
+bool WaitForListeningHost(QProcess& Host, QByteArray& Output)
+{
+    return WaitUntil([&] {
+        Output += Host.readAllStandardOutput();
+        return ListeningPort(Output) > 0 && Host.state() == QProcess::Running;
+    });
+}
+
 TEST(JoinWindow, playsAgainstADedicatedHostAndClosesWhenTheHostQuits)
 {
     QProcess host;
-    host.start(QString::fromLatin1(SCRIVEL_SERVER_PATH),
-               {QStringLiteral("--bots"), QStringLiteral("2"), QStringLiteral("--cycle-ms"),
-                QStringLiteral("5"), QStringLiteral("--port"), QStringLiteral("0")});
-    ASSERT_TRUE(host.waitForStarted());
+    ASSERT_TRUE(StartHostWithTwoBots(host));
     QByteArray output;
-    // The host says on which port it listens.
-    ASSERT_TRUE(WaitUntil([&] {
-        output += host.readAllStandardOutput();
-        return ListeningPort(output) > 0 && host.state() == QProcess::Running;
-    })) << output.toStdString();
+    ASSERT_TRUE(WaitForListeningHost(host, output)) << output.toStdString();
     const int port = ListeningPort(output);
 
     TScriptedDialogs::TLog boxes;
@@ -72,15 +83,9 @@ TEST(JoinWindow, playsAgainstADedicatedHostAndClosesWhenTheHostQuits)
 TEST(JoinWindow, aPlayerWhoseWindowWentAwayGetsHisBoardBackAndFinishes)
 {
     QProcess host;
-    host.start(QString::fromLatin1(SCRIVEL_SERVER_PATH),
-               {QStringLiteral("--bots"), QStringLiteral("2"), QStringLiteral("--cycle-ms"),
-                QStringLiteral("5"), QStringLiteral("--port"), QStringLiteral("0")});
-    ASSERT_TRUE(host.waitForStarted());
+    ASSERT_TRUE(StartHostWithTwoBots(host));
     QByteArray output;
-    ASSERT_TRUE(WaitUntil([&] {
-        output += host.readAllStandardOutput();
-        return ListeningPort(output) > 0 && host.state() == QProcess::Running;
-    })) << output.toStdString();
+    ASSERT_TRUE(WaitForListeningHost(host, output)) << output.toStdString();
     const int port = ListeningPort(output);
 
     TScriptedDialogs::TLog boxes;
