@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Install layout (cmake --install, and the package), as Debian places games:
-#   games/scrivel, games/scrivel-server
+#   games/scrivel, games/scrivel-server, games/halvo7-lobby
 #   share/scrivel/                      the data folder: dictionary, skin, pictures, rules, help
 #   share/applications/<id>.desktop     desktop entry
 #   share/metainfo/<id>.metainfo.xml    AppStream metainfo
@@ -27,6 +27,9 @@ set(generated_dir ${CMAKE_BINARY_DIR}/packaging)
 set(scrivel_programs scrivel-server)
 if(TARGET scrivel)
     list(PREPEND scrivel_programs scrivel)
+endif()
+if(TARGET halvo7-lobby)
+    list(APPEND scrivel_programs halvo7-lobby)
 endif()
 set(SCRIVEL_GAMES_DIR games)
 install(TARGETS ${scrivel_programs} RUNTIME DESTINATION ${SCRIVEL_GAMES_DIR})

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -33,12 +34,16 @@ int RunStartupSequence(int argc, char** argv, const TMainWindowFactory& createMa
     QApplication app(argc, argv);
     // Qt sockets need the application object, so the link opens right after it exists.
     if (openLink)
-        OpenLobbyLink();
+        OpenLobbyLink(LobbyLinkPortFromEnvironment());
 
     // No window carries this title, so the guard can never find this copy itself.
     QApplication::setApplicationDisplayName(QStringLiteral("Loading Scrivel..."));
     int exitCode = 0;
-    if (!CheckSingleInstance(arguments)) {
+    if (CheckSingleInstance(arguments)) {
+        // The lobby that started this copy shows this line as the reason the game ended.
+        std::fputs("Game ended: A Scrivel game is already open.\n", stderr);
+        std::fflush(stderr);
+    } else {
         QApplication::setApplicationDisplayName(QStringLiteral("Scrivel"));
         std::unique_ptr<QWidget> window =
             createMainWindow ? createMainWindow() : CreatePlainMainWindow();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "room/LobbyLink.h"
 
+#include <QByteArray>
 #include <QHostAddress>
 #include <QTcpSocket>
 
@@ -13,6 +14,14 @@ std::unique_ptr<QTcpSocket>& LobbyLink()
     return link;
 }
 } // namespace
+
+unsigned short LobbyLinkPortFromEnvironment()
+{
+    const QByteArray text = qgetenv("SCRIVEL_LOBBY_PORT");
+    bool ok = false;
+    const uint port = text.size() <= 5 ? text.toUInt(&ok, 10) : 0;
+    return ok && port >= 1 && port <= 65535 ? static_cast<unsigned short>(port) : LobbyLinkPort;
+}
 
 void OpenLobbyLink(unsigned short Port)
 {

@@ -14,6 +14,10 @@
 inline constexpr const char* LobbyLinkAddress = "127.0.0.1";
 inline constexpr unsigned short LobbyLinkPort = 9001;
 
+// The port the lobby link uses: LobbyLinkPort, or, for test isolation only, the value of the
+// environment variable SCRIVEL_LOBBY_PORT when it is a decimal number from 1 to 65535.
+unsigned short LobbyLinkPortFromEnvironment();
+
 // Closes any earlier link, then starts connecting to the lobby (on Port; the program uses
 // LobbyLinkPort, tests a port of their own). Never throws: a failure leaves the program without
 // a link.

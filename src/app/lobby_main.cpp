@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// halvo7-lobby: starts copies of the game (hosting or joining) and lists the games on this
+// network (lobby/LobbyWindow.h).
+//
+// For the benchmarks only: SCRIVEL_LOBBY_FIRST_FRAME set makes the program print
+// "first-frame MS rss-kib KIB" (milliseconds since main began, resident memory) on standard
+// output once the window has painted for the first time, and end; SCRIVEL_LOBBY_BENCH_GAMES=N
+// fills the list with N made-up games first (at most the list's own limit).
+#include "app/CommandLine.h"
+#include "lobby/FoundGamesModel.h"
+#include "lobby/LobbyWindow.h"
+#include "room/LobbyLink.h"
+#include "util/ScrivelVersion.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+long ResidentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+void FeedMadeUpGames(TFoundGamesModel& Games, int Count)
+{
+    for (int i = 0; i < Count; ++i) {
+        TFoundGame game;
+        game.Key = "game " + std::to_string(i);
+        game.RoomName = "Room " + std::to_string(i);
+        game.HostPlayer = "Player " + std::to_string(i);
+        game.Seated = 1 + i % 6;
+        game.Watching = i % 3;
+        game.InProgress = i % 2 == 1;
+        game.Address = "192.168." + std::to_string(i / 250) + "." + std::to_string(1 + i % 250);
+        game.Port = 7772;
+        Games.Found(game);
+    }
+}
+
+// Prints the first-frame line after the window's first paint and ends the program.
+class TFirstFrame : public QObject {
+public:
+    explicit TFirstFrame(const QElapsedTimer& Clock) : clock_(Clock) {}
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Paint && !done_) {
+            done_ = true;
+            QTimer::singleShot(0, qApp, [this] {
+                std::printf("first-frame %lld rss-kib %ld\n",
+                            static_cast<long long>(clock_.elapsed()), ResidentKiB());
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            });
+        }
+        return QObject::eventFilter(Watched, Event);
+    }
+
+private:
+    const QElapsedTimer& clock_;
+    bool done_ = false;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("halvo7-lobby %s\n", kScrivelVersion);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::printf("Usage: halvo7-lobby\nStarts Scrivel games: host one, join one found "
+                        "on this network, or join one by address.\n");
+            return 0;
+        }
+    }
+    const std::string noDisplay = MissingDisplayReason();
+    if (!noDisplay.empty()) {
+        std::fprintf(stderr, "halvo7-lobby: cannot open a window: %s\n", noDisplay.c_str());
+        return 1;
+    }
+    InstallDisplayFailureHandler("halvo7-lobby");
+    QApplication app(argc, argv);
+    WindowSystemReady();
+    QApplication::setApplicationName(QStringLiteral("halvo7-lobby"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Halvo7 Lobby"));
+
+    TLobbyWindowOptions options;
+    options.Launcher.LinkPort = LobbyLinkPortFromEnvironment();
+    TLobbyWindow window(options);
+    const int madeUp = qEnvironmentVariableIntValue("SCRIVEL_LOBBY_BENCH_GAMES");
+    if (madeUp > 0)
+        FeedMadeUpGames(window.Games(), std::min(madeUp, TFoundGamesModel::MaxGames));
+    TFirstFrame firstFrame(clock);
+    if (qEnvironmentVariableIsSet("SCRIVEL_LOBBY_FIRST_FRAME"))
+        window.installEventFilter(&firstFrame);
+    window.show();
+    return app.exec();
+}
