@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the window's screenshots into docs/screenshots/ (PNG): the Intro page, a game in
-# progress and the Score page, at scale 1 (intro.png ...) and scale 2 (intro@2x.png ...).
+# progress, the Score page and the lobby's window, at scale 1 (intro.png ...) and scale 2
+# (intro@2x.png ...).
 # The renderer (tools/screenshots/ScreenshotRenderer.cpp) hosts a game against two bots on
 # loopback on the offscreen platform, plays it through the board and grabs the window, so no
 # display is needed.

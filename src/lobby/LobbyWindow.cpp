@@ -96,7 +96,7 @@ TLobbyWindow::TLobbyWindow(TLobbyWindowOptions Options, QWidget* Parent)
     if (!launcher_->StatusText().isEmpty())
         status_->setText(launcher_->StatusText());
     UpdateButtons();
-    resize(sizeHint().expandedTo(QSize(640, 460)));
+    resize(sizeHint().expandedTo(QSize(700, 500)));
 }
 
 TLobbyWindow::~TLobbyWindow() = default;

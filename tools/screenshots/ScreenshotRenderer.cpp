@@ -18,6 +18,11 @@
 
 #include "game/ScrivBots.h"
 #include "game/ScrivClient.h"
+#include "lobby/FoundGamesModel.h"
+#include "lobby/GameListView.h"
+#include "lobby/JoinAddressBox.h"
+#include "lobby/LobbyWindow.h"
+#include "lobby/PlayerNameField.h"
 #include "room/Halvo7Global.h"
 #include "ui/ScrivMainForm.h"
 #include "ui/board/LetterBoard.h"
@@ -120,6 +125,45 @@ bool RenderGame(TScrivMainForm& form, TScrivClientObject& c, const QString& fold
     return saved;
 }
 
+// The lobby's window with three games found on the network, one of them in progress.
+bool RenderLobby(const QString& folder)
+{
+    const QTemporaryDir settings;
+    TLobbyWindowOptions options;
+    options.SettingsFile = settings.filePath(QStringLiteral("lobby.ini"));
+    options.Launcher.LinkPort = 0; // any free port: the picture does not depend on it
+    TLobbyWindow lobby(options);
+    lobby.NameField().SetName(QStringLiteral("Robin"));
+    lobby.AddressBox().SetRecent(
+        {QStringLiteral("scrivel.example.org"), QStringLiteral("192.168.1.40")});
+    const struct {
+        const char* room;
+        const char* host;
+        int seated;
+        int watching;
+        bool playing;
+        const char* address;
+    } found[] = {{"Kitchen table", "Maria", 2, 0, false, "192.168.1.23"},
+                 {"Friday words", "Jonas", 4, 1, true, "192.168.1.31"},
+                 {"Beginners welcome", "Ada", 1, 0, false, "192.168.1.57"}};
+    for (const auto& f : found) {
+        TFoundGame game;
+        game.Key = f.room;
+        game.RoomName = f.room;
+        game.HostPlayer = f.host;
+        game.Seated = f.seated;
+        game.Watching = f.watching;
+        game.InProgress = f.playing;
+        game.Address = f.address;
+        game.Port = 7772;
+        lobby.Games().Found(game);
+    }
+    lobby.show();
+    lobby.GameList().setFocus();
+    lobby.GameList().setCurrentIndex(lobby.Games().index(0, 0));
+    return Save(lobby, folder, QStringLiteral("lobby"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -163,6 +207,7 @@ int main(int argc, char** argv)
                  Save(form, folder, QStringLiteral("score"));
         }
     }
+    ok = ok && RenderLobby(folder);
     ReleaseBotPool();
     ReleaseRoomHosts();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
