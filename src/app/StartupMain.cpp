@@ -8,6 +8,7 @@
 
 #include <QApplication>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -30,6 +31,10 @@ int RunStartupSequence(int argc, char** argv, const TMainWindowFactory& createMa
     for (int i = 1; i < argc; ++i)
         arguments.emplace_back(argv[i]);
     const bool openLink = ParseCommandLine(arguments);
+
+    // A launcher that ends before this copy (a closed lobby) leaves standard error a pipe that
+    // nobody reads; writing to it must fail quietly rather than end the game.
+    std::signal(SIGPIPE, SIG_IGN);
 
     QApplication app(argc, argv);
     // Qt sockets need the application object, so the link opens right after it exists.

@@ -86,8 +86,9 @@ int main(int argc, char** argv)
             return 0;
         }
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::printf("Usage: halvo7-lobby\nStarts Scrivel games: host one, join one found "
-                        "on this network, or join one by address.\n");
+            std::printf("Usage: halvo7-lobby [--help] [--version]\n"
+                        "Starts Scrivel games: host one, join one found on this network, or "
+                        "join one by address.\n");
             return 0;
         }
     }

@@ -28,7 +28,10 @@ TGameProcess::~TGameProcess()
         // QProcess kills its child when destroyed; a game the player is in must outlive the
         // lobby's bookkeeping, so the process object is let go instead.
         process_->setParent(nullptr);
-        QObject::connect(process_, &QProcess::finished, process_, &QObject::deleteLater);
+        QProcess* process = process_;
+        QObject::connect(process, &QProcess::readyReadStandardError, process,
+                         [process] { process->readAllStandardError(); });
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
     }
 }
 

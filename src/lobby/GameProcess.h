@@ -3,8 +3,9 @@
 // One copy of the game started by the lobby, as a child process. Its standard output is
 // thrown away; its standard error is read as it arrives by a TGameEndReader (bounded), so the
 // lobby can tell the player why the game ended. The object owns the process; destroying it
-// leaves a running copy to end by itself (the child is detached from the lobby's fate only in
-// that nothing waits for it).
+// while the copy runs lets the copy go on: the process object is kept, unowned, discarding
+// what the copy writes, until the copy ends. (The game ignores SIGPIPE, so a copy also
+// survives the lobby itself ending.)
 #include "lobby/GameEndReader.h"
 
 #include <QObject>

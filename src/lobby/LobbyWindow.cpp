@@ -85,6 +85,7 @@ TLobbyWindow::TLobbyWindow(TLobbyWindowOptions Options, QWidget* Parent)
     connect(address_, &TJoinAddressBox::JoinRequested, this, &TLobbyWindow::JoinAddress);
     connect(games_, &TFoundGamesModel::HintChanged, hint_, &QLabel::setText);
     connect(games_, &QAbstractItemModel::rowsRemoved, this, &TLobbyWindow::UpdateButtons);
+    connect(games_, &QAbstractItemModel::dataChanged, this, &TLobbyWindow::UpdateButtons);
     connect(launcher_, &TLobbyLauncher::StatusChanged, status_, &QLabel::setText);
 
     const TLobbySettings settings = LoadLobbySettings(settingsFile_);

@@ -218,4 +218,32 @@ TEST_F(StartupProcessTest, LobbySeesConnectionForTheWholeRunOfALobbyStartedCopy)
     EXPECT_EQ(first->peerPort(), marker.localPort()) << "the test copy linked to the lobby";
 }
 
+TEST_F(StartupProcessTest, CopyThatHandsOverTellsItsLauncherWhyEvenWhenNobodyReads)
+{
+    QProcess& first = Start();
+    ASSERT_TRUE(WaitForMarkerHolder());
+
+    QProcess second;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("SCRIVEL_MARKER_SUFFIX"), suffix_);
+    second.setProcessEnvironment(env);
+    second.start(QStringLiteral(SCRIVEL_EXE), {QStringLiteral("Anna")});
+    ASSERT_TRUE(HandsOver(second));
+    EXPECT_TRUE(
+        second.readAllStandardError().contains("Game ended: A Scrivel game is already open.\n"));
+
+    // A launcher that is gone (the read end of the pipe closed) does not end the copy by
+    // SIGPIPE: it still ends cleanly.
+    QProcess orphan;
+    orphan.setProcessEnvironment(env);
+    orphan.start(QStringLiteral("bash"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("set -o pipefail; \"$0\" Anna 2>&1 >/dev/null | true"),
+                  QStringLiteral(SCRIVEL_EXE)});
+    ASSERT_TRUE(orphan.waitForFinished(StartWaitMs));
+    EXPECT_EQ(orphan.exitCode(), 0) << "141 is death by SIGPIPE";
+    EXPECT_EQ(first.state(), QProcess::Running);
+}
+
 } // namespace

@@ -44,7 +44,8 @@ grep -q "daemon-reload" "$scratch/control/postrm" || fail "postrm does not reloa
 
 dpkg-deb -x "$deb" "$scratch/root"
 root=$scratch/root
-for f in usr/games/scrivel usr/games/scrivel-server usr/share/scrivel/scrivdictionary.adm \
+for f in usr/games/scrivel usr/games/scrivel-server usr/games/halvo7-lobby \
+    usr/share/scrivel/scrivdictionary.adm \
     usr/share/applications/org.scrivel.Scrivel.desktop \
     usr/share/metainfo/org.scrivel.Scrivel.metainfo.xml \
     usr/share/man/man6/scrivel.6.gz usr/share/man/man6/scrivel-server.6.gz \
@@ -93,7 +94,7 @@ fi
 
 # Hardening as Debian builds it: PIE, full RELRO (bind now), stack protector, fortified
 # calls; stripped, without a .comment section.
-for program in scrivel scrivel-server; do
+for program in scrivel scrivel-server halvo7-lobby; do
     elf=$root/usr/games/$program
     # (Read whole first: grep -q closing the pipe early would fail it under pipefail.)
     header=$(readelf -W -h -l -d -S "$elf") symbols=$(readelf -W --dyn-syms "$elf")
@@ -120,7 +121,7 @@ export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config XDG_RUNTIME_DIR=
 missing="data folder not found"
 
 # --help of every program: the usage text, exit 0.
-for program in scrivel scrivel-server; do
+for program in scrivel scrivel-server halvo7-lobby; do
     "$root/usr/games/$program" --help >"$scratch/help.out" || fail "$program --help exited $?"
     grep -q "^Usage: $program " "$scratch/help.out" || fail "$program --help: no usage"
 done

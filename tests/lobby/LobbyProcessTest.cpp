@@ -27,6 +27,25 @@ namespace {
 
 const QString kPlaying = QStringLiteral("Playing\u2026");
 
+// Established TCP connections on this machine to the game port: how many players' copies are
+// connected to a host here (the hosting copy's own player is one of them).
+int ConnectionsToGamePort()
+{
+    int count = 0;
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        QFile file(QString::fromLatin1(table));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            // sl local_address rem_address st ...; st 01 is ESTABLISHED
+            if (fields.size() > 3 && fields[2].endsWith(":1E5C") && fields[3] == "01")
+                ++count;
+        }
+    }
+    return count;
+}
+
 class LobbyProcessTest : public ::testing::Test {
 protected:
     // A window whose copies each get their own marker and configuration folder (or all the
@@ -101,11 +120,17 @@ TEST_F(LobbyProcessTest, HostedAndJoinedCopiesKeepTheirLinksOpenUntilTheyEnd)
         return probe.waitForConnected(200);
     }));
 
+    ASSERT_TRUE(WaitUntil([] { return ConnectionsToGamePort() == 1; }))
+        << ConnectionsToGamePort() << " connections to the game port";
+
     lobby.NameField().SetName(QStringLiteral("Ann"));
     lobby.AddressBox().SetText(QStringLiteral("127.0.0.1"));
     lobby.AddressBox().Submit();
     ASSERT_TRUE(WaitUntil([&] { return lobby.Launcher().Links().OpenLinks() == 2; }));
     ASSERT_EQ(lobby.Launcher().Games().size(), 2u);
+    // The joining copy really joined: the host's own player and Ann are connected to it.
+    EXPECT_TRUE(WaitUntil([] { return ConnectionsToGamePort() == 2; }))
+        << ConnectionsToGamePort() << " connections to the game port";
     EXPECT_EQ(lobby.AddressBox().Recent().value(0), QStringLiteral("127.0.0.1"));
 
     // The joining copy ends first, then the host: each link closes with its copy.
