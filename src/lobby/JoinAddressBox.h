@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Join by address": an editable list of the last addresses joined (most recent first) and a
-// Join button. What is typed is checked (lobby/PlayerName.h JoinAddressProblem) when Join is
+// Join button. What is typed is checked (lobby/LobbyInput.h JoinAddressProblem) when Join is
 // pressed; a problem is shown under the field.
 #include <QStringList>
 #include <QWidget>

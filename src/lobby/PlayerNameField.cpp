@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lobby/PlayerNameField.h"
 
-#include "lobby/PlayerName.h"
+#include "lobby/LobbyInput.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Your name": the player's name with, beside it, why the host would refuse it
-// (lobby/PlayerName.h) while it is not acceptable.
+// (lobby/LobbyInput.h) while it is not acceptable.
 #include <QWidget>
 
 class QLabel;

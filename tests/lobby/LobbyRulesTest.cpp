@@ -3,9 +3,9 @@
 // standard error.
 #include "lobby/GameEndReader.h"
 #include "lobby/JoinAddressBox.h"
+#include "lobby/LobbyInput.h"
 #include "lobby/LobbySettings.h"
 #include "lobby/LobbyWindow.h"
-#include "lobby/PlayerName.h"
 #include "lobby/PlayerNameField.h"
 
 #include <QFile>

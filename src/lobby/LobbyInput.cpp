@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lobby/PlayerName.h"
+#include "lobby/LobbyInput.h"
 
 #include "room/Halvo7Util.h"
 
