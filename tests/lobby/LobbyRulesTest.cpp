@@ -60,8 +60,6 @@ TEST(LobbyRulesTest, StartButtonsFollowTheName)
                  {QStringLiteral("Ann"), true}};
     for (const auto& c : cases) {
         window.NameField().SetName(c.Name);
-        // SetName does not announce; typing does. Both must leave the window consistent.
-        emit window.NameField().NameChanged(c.Name, window.NameField().IsAcceptable());
         EXPECT_EQ(window.HostButton().isEnabled(), c.Enabled) << c.Name.toStdString();
         EXPECT_EQ(window.AddressBox().IsJoinEnabled(), c.Enabled) << c.Name.toStdString();
         EXPECT_EQ(window.NameField().Problem().isEmpty(), c.Enabled) << c.Name.toStdString();
