@@ -2,6 +2,8 @@
 // The lobby starting copies of the game as child processes: real copies of the program for the
 // lobby link and the single-instance guard, small shell scripts standing in for a copy where
 // what it prints or how it ends must be controlled.
+#include "lobby/FoundGamesModel.h"
+#include "lobby/GameListView.h"
 #include "lobby/GameProcess.h"
 #include "lobby/JoinAddressBox.h"
 #include "lobby/LobbyLinkServer.h"
@@ -207,6 +209,37 @@ TEST_F(LobbyProcessTest, GamesStartWithoutALinkWhenThePortIsTaken)
         WaitUntil([&] { return window->StatusText().startsWith(QStringLiteral("Ended")); }));
     // Nothing tells the copy of a port the lobby does not listen on.
     EXPECT_EQ(window->StatusText(), QStringLiteral("Ended: port"));
+}
+
+TEST_F(LobbyProcessTest, ListedGameIsJoinedOnlyOnTheGamePort)
+{
+    TLobbyWindow& lobby =
+        MakeWindow(Script(QStringLiteral("copy"), "echo \"Game ended: $1 $2 $3\" >&2"));
+    TFoundGame game;
+    game.Key = "k";
+    game.RoomName = "Room";
+    game.Address = "192.168.1.20";
+    game.Port = 7772;
+    lobby.Games().Found(game);
+    game.Key = "elsewhere";
+    game.Port = 7773;
+    lobby.Games().Found(game);
+
+    // A game on another port cannot be selected, and a double-click on it starts nothing.
+    lobby.GameList().setCurrentIndex(lobby.Games().index(1, 0));
+    EXPECT_FALSE(lobby.JoinListedButton().isEnabled());
+    emit lobby.GameList().activated(lobby.Games().index(1, 0));
+    EXPECT_TRUE(lobby.Launcher().Games().empty());
+
+    lobby.GameList().setCurrentIndex(lobby.Games().index(0, 0));
+    ASSERT_TRUE(lobby.JoinListedButton().isEnabled());
+    lobby.JoinListedButton().click();
+    ASSERT_TRUE(WaitUntil([&] { return lobby.StatusText().startsWith(QStringLiteral("Ended")); }));
+    EXPECT_EQ(lobby.StatusText(), QStringLiteral("Ended: Robin 192.168.1.20 FALSE"));
+
+    // The game is lost while selected: nothing is left to join.
+    lobby.Games().Lost(QStringLiteral("k"));
+    EXPECT_FALSE(lobby.JoinListedButton().isEnabled());
 }
 
 } // namespace
