@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDate>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,6 +28,7 @@
 #include "game/WordLists.h"
 #include "room/Halvo7Global.h"
 #include "room/LobbyLink.h"
+#include "room/LobbyProgram.h"
 #include "ui/UiText.h"
 #include "ui/board/GamePresenter.h"
 #include "ui/board/GameSounds.h"
@@ -69,6 +71,19 @@ void PlaceAt(QWidget* child, int x, int y, int w, int h)
 }
 
 } // namespace
+
+std::vector<std::string> LobbyGreeting(bool LobbyInstalled, std::string_view Website)
+{
+    std::vector<std::string> lines = {
+        "Thank you for playing Scrivel!",
+        "You can play Scrivel with other players on the Halvo7 Lobby.",
+    };
+    if (LobbyInstalled)
+        lines.emplace_back("Start the Halvo7 Lobby from your applications menu.");
+    else if (!Website.empty())
+        lines.push_back("You can download the Halvo7 Lobby from here: " + std::string(Website));
+    return lines;
+}
 
 QString ConnectionEndMessage(const TConnectionEnd& Why, bool AfterJoining, const QString& Address)
 {
@@ -420,12 +435,12 @@ void TScrivMainForm::ShowGreeting()
         AddChatLine("", colour);
     }
     if (!IsLobbyLinked()) {
-        AddChatLine("Thank you for playing Scrivel!", colour);
-        AddChatLine("You can play Scrivel with other players on the Halvo7 Lobby.", colour);
-        if (*kLobbyDownloadAddress)
-            AddChatLine(std::string("You can download the Halvo7 Lobby from here: ") +
-                            kLobbyDownloadAddress,
-                        colour);
+        const QByteArray path = qgetenv("PATH");
+        const bool installed = IsLobbyInstalled(
+            QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString(),
+            path.toStdString());
+        for (const std::string& line : LobbyGreeting(installed, kScrivelWebsite))
+            AddChatLine(line, colour);
         AddChatLine("", colour);
     }
 }

@@ -17,6 +17,8 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "game/BotLevel.h"
 #include "game/ScrivView.h"
@@ -76,6 +78,11 @@ enum class TWindowLifecycle : uint8_t {
     Closing, // a close is on its way (the connection is gone or was never made)
     Closed,  // shut down: session closed, settings and statistics saved
 };
+
+// The greeting's lobby lines for a copy without a lobby link: the thanks, the invitation, and
+// where to find the lobby (the applications menu when it is installed, else Website; no third
+// line when neither).
+std::vector<std::string> LobbyGreeting(bool LobbyInstalled, std::string_view Website);
 
 // The box text (and the "Game ended:" line) for a joining window whose connection ended:
 // AfterJoining tells whether the player had got into the game; Address is the host's address
