@@ -97,7 +97,7 @@ foreach(png IN LISTS icon_pngs)
 endforeach()
 
 # --- manual pages (gzipped, as Debian expects)
-foreach(page scrivel.6 scrivel-server.6)
+foreach(page scrivel.6 scrivel-server.6 halvo7-lobby.6)
     configure_file(${packaging_dir}/man/${page}.in ${generated_dir}/man/${page} @ONLY)
     add_custom_command(
         OUTPUT ${generated_dir}/man/${page}.gz
