@@ -15,9 +15,8 @@ include(GNUInstallDirs)
 set(SCRIVEL_APP_ID "org.scrivel.Scrivel")
 # The day of the release named by the project version (the metainfo and the manual pages).
 set(SCRIVEL_RELEASE_DATE "2026-12-13")
-set(SCRIVEL_WEBSITE "https://scrivel.example.org/" CACHE STRING
-    "The project's web address (metainfo, package)")
-set(SCRIVEL_SCREENSHOT_URL "${SCRIVEL_WEBSITE}screenshots/" CACHE STRING
+# SCRIVEL_WEBSITE, the project's web page, is set in the top CMakeLists.txt.
+set(SCRIVEL_SCREENSHOT_URL "${SCRIVEL_WEBSITE}/screenshots/" CACHE STRING
     "Where the files of docs/screenshots/ are published (metainfo)")
 
 set(packaging_dir ${PROJECT_SOURCE_DIR}/packaging)
@@ -101,7 +100,7 @@ foreach(png IN LISTS icon_pngs)
 endforeach()
 
 # --- manual pages (gzipped, as Debian expects)
-foreach(page scrivel.6 scrivel-server.6)
+foreach(page scrivel.6 scrivel-server.6 halvo7-lobby.6)
     configure_file(${packaging_dir}/man/${page}.in ${generated_dir}/man/${page} @ONLY)
     add_custom_command(
         OUTPUT ${generated_dir}/man/${page}.gz
@@ -139,7 +138,7 @@ install(CODE "
 set(changelog_gz ${generated_dir}/changelog.gz)
 # The package's own (Debian) changelog: one entry per package revision of the version.
 set(SCRIVEL_DEB_REVISION 1)
-set(SCRIVEL_PACKAGE_MAINTAINER "Scrivel developers <scrivel@example.org>" CACHE STRING
+set(SCRIVEL_PACKAGE_MAINTAINER "Scrivel developers <developers@scrivel.org>" CACHE STRING
     "The package's maintainer")
 execute_process(COMMAND date -u -R -d "${SCRIVEL_RELEASE_DATE} 12:00"
                 OUTPUT_VARIABLE SCRIVEL_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE)

@@ -36,8 +36,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${SCRIVEL_WEBSITE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window's platform plugin is loaded, not linked: X11's comes with libqt6gui6 (linked),
-# Wayland's is a package of its own.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+# Wayland's is a package of its own. The lobby's list of games on this network needs the
+# DNS-SD daemon (its client library, linked, comes through the shared-library dependencies).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, avahi-daemon")
 # Scripts and the conffile list, copied with the modes dpkg expects.
 set(control_dir ${CMAKE_BINARY_DIR}/packaging/control)
 file(COPY ${PROJECT_SOURCE_DIR}/packaging/debian/postinst ${PROJECT_SOURCE_DIR}/packaging/debian/prerm
@@ -55,6 +56,9 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 letter that everybody must place in their own grid; rows and columns that
 begin with a word score. One copy hosts the game over the network, others
 join by address, and the host can add up to five bot players.
+
+The Halvo7 Lobby (halvo7-lobby, the applications menu's entry) hosts a
+game, lists the games on the local network and joins them.
 
 Includes scrivel-server, a dedicated host without a window, with systemd
 units to run it as a service (installed, not enabled).")

@@ -10,6 +10,7 @@
 #include "game/ScrivView.h"
 #include "game/WordIndex.h"
 #include "game/WordLists.h"
+#include "room/Halvo7ClientForm.h"
 #include "room/Halvo7ServerCommands.h"
 #include "util/Random.h"
 
@@ -144,7 +145,7 @@ bool TScrivClientObject::SubmitChoice()
 void TScrivClientObject::Disconnected()
 {
     if (HasUserInterface() && !view_->HasServerObject())
-        view_->CloseMainWindow();
+        view_->CloseMainWindow(Form ? Form->End() : TConnectionEnd{});
 }
 
 void TScrivClientObject::OwnFlagsChanged()

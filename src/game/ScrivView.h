@@ -23,6 +23,7 @@
 
 #include "game/GameTokens.h"
 #include "game/LetterGrid.h"
+#include "room/ConnectionEnd.h"
 #include "util/Colour.h"
 
 class IWordCheck; // game/WordCheck.h
@@ -101,7 +102,10 @@ public:
     {
         (void)Won, (void)FiveLetterWords, (void)Score;
     }
-    virtual void CloseMainWindow() {}
+    // The connection to the host ended (a joining copy): close the window, saying why. Why
+    // is what the client host learnt (a refusal carries the host's cleaned reason); None when
+    // the end is not known (the connection never came up).
+    virtual void CloseMainWindow(const TConnectionEnd& Why) { (void)Why; }
     // A message for the user's own action (a message box in the window).
     virtual void ShowMessage(const std::string& Text) { (void)Text; }
 };
@@ -165,7 +169,7 @@ public:
     {
         window_.RecordGameResult(Won, FiveLetterWords, Score);
     }
-    void CloseMainWindow() override { window_.CloseMainWindow(); }
+    void CloseMainWindow(const TConnectionEnd& Why) override { window_.CloseMainWindow(Why); }
     void ShowMessage(const std::string& Text) override { window_.ShowMessage(Text); }
 
 private:

@@ -59,6 +59,8 @@ void TClientForm::Join(THalvo7ClientObject* Object, const std::string& Address, 
     if (!Object)
         return;
     Object->Form = this;
+    loggedIn_ = leaving_ = toldToLeave_ = heardGoodbye_ = handleSent_ = false;
+    refusal_.clear();
     Object->ShowStatus("Joining " + ProductName + "...", clWindowText);
     GameConnection->SetServerID(static_cast<uint32_t>(Object->ServerID));
     GameConnection->SetClientVersion(Object->ClientVersion);
@@ -71,6 +73,7 @@ void TClientForm::Leave(uint32_t TimeoutMs)
 {
     if (!GameConnection->Active())
         return;
+    leaving_ = true;
     GameConnection->Close();
     GameConnection->WaitForClose(TimeoutMs);
 }
@@ -78,6 +81,19 @@ void TClientForm::Leave(uint32_t TimeoutMs)
 bool TClientForm::Joined() const
 {
     return GameConnection->Active();
+}
+
+TConnectionEnd TClientForm::End() const
+{
+    if (leaving_)
+        return {};
+    if (!loggedIn_ && !refusal_.empty())
+        return {TConnectionEndKind::Refused, refusal_};
+    if (toldToLeave_)
+        return {TConnectionEndKind::Removed, {}};
+    if (heardGoodbye_)
+        return {TConnectionEndKind::HostEnded, {}};
+    return {TConnectionEndKind::Lost, {}};
 }
 
 void TClientForm::Show(const std::string& Text)
@@ -117,6 +133,7 @@ void TClientForm::GameConnectionLoginPrompt(TCustomWyreBaseConnection*, std::str
 {
     ShowVerbose("Login prompt.");
     Handle = ClientObject ? ClientObject->PlayerName : std::string();
+    handleSent_ = true;
     Password.clear();
 }
 
@@ -129,6 +146,9 @@ void TClientForm::GameConnectionNewAccountPrompt(TCustomWyreBaseConnection*, std
 void TClientForm::GameConnectionLoginComplete(TCustomWyreBaseConnection*)
 {
     ShowVerbose("Login complete.");
+    loggedIn_ = true;
+    handleSent_ = false;
+    refusal_.clear();
 }
 
 void TClientForm::GameConnectionPing(TCustomWyreBaseConnection*)
@@ -145,6 +165,14 @@ void TClientForm::GameConnectionPacketError(TCustomWyreBaseConnection*, TWyrePac
 void TClientForm::GameConnectionServerMessage(TCustomWyreBaseConnection*,
                                               const std::string& ServerMessage)
 {
+    // A refusal comes as messages between the handle sent and the next prompt; the first
+    // names the reason (the login server's own "Login failed." follows it).
+    if (handleSent_ && !loggedIn_) {
+        refusal_ = CleanHostText(ServerMessage);
+        handleSent_ = false;
+    }
+    if (ServerMessage == HostGoodbyeMessage)
+        heardGoodbye_ = true;
     if (ClientObject) // cut as the room cuts chat: a host may send anything
         ClientObject->ShowServerMessage(CutChatText(ServerMessage), clWindowText);
 }
@@ -200,6 +228,7 @@ void TClientForm::GameConnectionHandleCommand(TCustomWyreBaseConnection*, uint8_
         ClientObject->ReceiveGameData(Packet);
         break;
     case cmdLeave:
+        toldToLeave_ = true;
         ClientObject->ReceiveLeave();
         break;
     case cmdGameRunning:

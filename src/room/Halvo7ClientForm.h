@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "room/ConnectionEnd.h"
 #include "transport/WyreConnection.h"
 
 class THalvo7ClientObject;
@@ -37,6 +38,9 @@ public:
     // When connected or connecting: Close, then WaitForClose(TimeoutMs) (runs the event loop).
     void Leave(uint32_t TimeoutMs);
     bool Joined() const;
+    // Why the connection of the last Join ended so far (None while it lasts, and after a
+    // Leave of this side's own). Read by the client object's Disconnected hook.
+    TConnectionEnd End() const;
 
     // Event handlers.
     void GameConnectionOpen(TCustomWyreBaseConnection* Sender);
@@ -59,5 +63,13 @@ public:
 
 private:
     void Show(const std::string& Text);
+    // What this connection heard of its end; reset by Join.
+    bool loggedIn_ = false;
+    bool leaving_ = false;      // this side closed it (Leave)
+    bool toldToLeave_ = false;  // the host's leave command came
+    bool heardGoodbye_ = false; // the host's goodbye came
+    bool handleSent_ = false;   // a login prompt was answered and not yet settled
+    std::string refusal_;       // the first message after the handle was sent, cleaned
+
     void ShowVerbose(const std::string& Text);
 };

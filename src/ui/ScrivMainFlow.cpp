@@ -70,7 +70,7 @@ void TScrivMainForm::UpdateActions()
 {
     // A joining copy whose connection is gone closes, also when the connection never came up.
     if (session_ && !session_->IsConnected() && lifecycle_ < TWindowLifecycle::Closing)
-        CloseMainWindow();
+        CloseMainWindow({});
     TScrivServerObject* server = Server();
     const bool playing = server && server->GameState == TGameState::gsPlaying;
     startAction_->setEnabled(server != nullptr && !startingGame_);

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ScrivMainForm.h"
 
+#include <cstdio>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDate>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,6 +28,7 @@
 #include "game/WordLists.h"
 #include "room/Halvo7Global.h"
 #include "room/LobbyLink.h"
+#include "room/LobbyProgram.h"
 #include "ui/UiText.h"
 #include "ui/board/GamePresenter.h"
 #include "ui/board/GameSounds.h"
@@ -67,6 +71,42 @@ void PlaceAt(QWidget* child, int x, int y, int w, int h)
 }
 
 } // namespace
+
+std::vector<std::string> LobbyGreeting(bool LobbyInstalled, std::string_view Website)
+{
+    std::vector<std::string> lines = {
+        "Thank you for playing Scrivel!",
+        "You can play Scrivel with other players on the Halvo7 Lobby.",
+    };
+    if (LobbyInstalled)
+        lines.emplace_back("Start the Halvo7 Lobby from your applications menu.");
+    else if (!Website.empty())
+        lines.push_back("You can download the Halvo7 Lobby from here: " + std::string(Website));
+    return lines;
+}
+
+QString ConnectionEndMessage(const TConnectionEnd& Why, bool AfterJoining, const QString& Address)
+{
+    using enum TConnectionEndKind;
+    if (!AfterJoining) {
+        // The host's reason is its own text, cleaned by the client host; it stays one line.
+        if (Why.Kind == Refused && !Why.HostText.empty())
+            return QStringLiteral("Could not join the game at %1: %2")
+                .arg(Address, Latin1(Why.HostText));
+        return QStringLiteral("Could not join the game at %1.").arg(Address);
+    }
+    switch (Why.Kind) {
+    case HostEnded:
+        return QStringLiteral("The host ended the game.");
+    case Removed:
+        return QStringLiteral("The host made you leave the game.");
+    case Refused: // a login refused after a completed one: the connection is gone all the same
+    case Lost:
+    case None: // the connection went without a word
+        break;
+    }
+    return QStringLiteral("The connection to the host was lost.");
+}
 
 TScrivWindowOptions TScrivWindowOptions::FromStartupValues()
 {
@@ -395,12 +435,12 @@ void TScrivMainForm::ShowGreeting()
         AddChatLine("", colour);
     }
     if (!IsLobbyLinked()) {
-        AddChatLine("Thank you for playing Scrivel!", colour);
-        AddChatLine("You can play Scrivel with other players on the Halvo7 Lobby.", colour);
-        if (*kLobbyDownloadAddress)
-            AddChatLine(std::string("You can download the Halvo7 Lobby from here: ") +
-                            kLobbyDownloadAddress,
-                        colour);
+        const QByteArray path = qgetenv("PATH");
+        const bool installed = IsLobbyInstalled(
+            QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString(),
+            path.toStdString());
+        for (const std::string& line : LobbyGreeting(installed, kScrivelWebsite))
+            AddChatLine(line, colour);
         AddChatLine("", colour);
     }
 }
@@ -447,20 +487,26 @@ void TScrivMainForm::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void TScrivMainForm::CloseMainWindow()
+void TScrivMainForm::CloseMainWindow(const TConnectionEnd& Why)
 {
+    if (lifecycle_ == TWindowLifecycle::Closed)
+        return; // the window closed first (the player's own close): nothing to say
+    if (endWhy_.Kind == TConnectionEndKind::None)
+        endWhy_ = Why;
+    if (lifecycle_ >= TWindowLifecycle::Closing)
+        return; // a close is on its way and reads endWhy_ when it runs
+    endedAfterJoining_ = lifecycle_ == TWindowLifecycle::Joined;
+    lifecycle_ = TWindowLifecycle::Closing;
     // Never inside the connection's own notification: close once the event loop is back.
-    // A copy that never got into the game says why before it goes (once: a close already on
-    // its way has said it).
-    const bool everJoined =
-        lifecycle_ == TWindowLifecycle::Joined || lifecycle_ >= TWindowLifecycle::Closing;
-    if (lifecycle_ < TWindowLifecycle::Closing)
-        lifecycle_ = TWindowLifecycle::Closing;
-    QTimer::singleShot(0, this, [this, everJoined] {
-        if (!everJoined && lifecycle_ != TWindowLifecycle::Closed)
-            dialogs_->Message(
-                this, QStringLiteral("Could not join the game at %1.")
-                          .arg(Latin1(options_.Address.empty() ? HostAddress : options_.Address)));
+    QTimer::singleShot(0, this, [this] {
+        if (lifecycle_ == TWindowLifecycle::Closed)
+            return;
+        const QString address = Latin1(options_.Address.empty() ? HostAddress : options_.Address);
+        const QString text = ConnectionEndMessage(endWhy_, endedAfterJoining_, address);
+        // Before the box: a lobby learns it while the box waits for the player.
+        std::fprintf(stderr, "Game ended: %s\n", text.toUtf8().constData());
+        std::fflush(stderr);
+        dialogs_->Message(this, text);
         close();
     });
 }

@@ -17,6 +17,8 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "game/BotLevel.h"
 #include "game/ScrivView.h"
@@ -77,6 +79,16 @@ enum class TWindowLifecycle : uint8_t {
     Closed,  // shut down: session closed, settings and statistics saved
 };
 
+// The greeting's lobby lines for a copy without a lobby link: the thanks, the invitation, and
+// where to find the lobby (the applications menu when it is installed, else Website; no third
+// line when neither).
+std::vector<std::string> LobbyGreeting(bool LobbyInstalled, std::string_view Website);
+
+// The box text (and the "Game ended:" line) for a joining window whose connection ended:
+// AfterJoining tells whether the player had got into the game; Address is the host's address
+// as given. Never empty.
+QString ConnectionEndMessage(const TConnectionEnd& Why, bool AfterJoining, const QString& Address);
+
 class TScrivMainForm : public QMainWindow, public IScrivSocialView, public IScrivWindowView {
     Q_OBJECT
 public:
@@ -102,7 +114,10 @@ public:
     IWordCheck* WordCheck() override;
     bool HasServerObject() const override;
     void RecordGameResult(bool Won, int32_t FiveLetterWords, int32_t Score) override;
-    void CloseMainWindow() override;
+    // A joining copy whose connection ended closes once the event loop is back; when it closes
+    // for a reason the player did not choose, it says why in a box and writes the same text on
+    // standard error as one line "Game ended: TEXT" (UTF-8) for a lobby that started it.
+    void CloseMainWindow(const TConnectionEnd& Why) override;
     void ShowMessage(const std::string& Text) override;
 
     // --- the window's own operations ---
@@ -223,6 +238,10 @@ private:
 
     QTimer actionTimer_;
     TWindowLifecycle lifecycle_ = TWindowLifecycle::Created;
+    // Why the connection ended (the first known reason), and whether the player had got into
+    // the game before; read by the close that CloseMainWindow schedules.
+    TConnectionEnd endWhy_;
+    bool endedAfterJoining_ = false;
     bool saveFailureSaid_ = false; // "cannot be saved" is said once per run
     // Set while StartNewGame asks about bots and waits for them: no second start meanwhile,
     // and a close shuts the session down but leaves the object alive until the wait returns.

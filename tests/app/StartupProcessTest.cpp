@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starts real copies of the program on the offscreen platform and watches how the
-// single-instance guard and the lobby link behave between processes.
+// single-instance guard and the lobby link behave between processes, and what a joining copy
+// tells a lobby on standard error when its game ends.
 #include "app/SingleInstance.h"
+#include "room/Halvo7Util.h"
 #include "room/LobbyLink.h"
 
 #include <QFile>
@@ -67,14 +69,16 @@ protected:
         QFile::remove(markerName_);
     }
 
-    QProcess& Start(const QStringList& arguments = {})
+    // The copy's standard error is forwarded, or kept for the test to read (ReadErrors).
+    QProcess& Start(const QStringList& arguments = {}, bool ReadErrors = false)
     {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("SCRIVEL_MARKER_SUFFIX"), suffix_);
         process->setProcessEnvironment(env);
-        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->setProcessChannelMode(ReadErrors ? QProcess::SeparateChannels
+                                                  : QProcess::ForwardedErrorChannel);
         process->start(QStringLiteral(SCRIVEL_EXE), arguments);
         EXPECT_TRUE(process->waitForStarted(StartWaitMs));
         processes_.push_back(std::move(process));
@@ -244,6 +248,44 @@ TEST_F(StartupProcessTest, CopyThatHandsOverTellsItsLauncherWhyEvenWhenNobodyRea
     ASSERT_TRUE(orphan.waitForFinished(StartWaitMs));
     EXPECT_EQ(orphan.exitCode(), 0) << "141 is death by SIGPIPE";
     EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+TEST_F(StartupProcessTest, JoiningCopyTellsTheLobbyWhyItsGameEnded)
+{
+    // A dedicated host on the game port, the one a copy started by a lobby joins.
+    QProcess host;
+    host.start(QStringLiteral(SCRIVEL_SERVER_PATH),
+               {QStringLiteral("--port"), QString::number(GamePort), QStringLiteral("--cycle-ms"),
+                QStringLiteral("5")});
+    ASSERT_TRUE(host.waitForStarted(StartWaitMs));
+    QByteArray hostOutput;
+    const bool listening = WaitUntil(
+        [&] {
+            hostOutput += host.readAllStandardOutput();
+            return hostOutput.contains("Listening on port") || host.state() != QProcess::Running;
+        },
+        StartWaitMs);
+    if (!listening || host.state() != QProcess::Running)
+        GTEST_SKIP() << "no host could listen on the game port";
+
+    QProcess& game = Start({QStringLiteral("Anna"), QStringLiteral("127.0.0.1"),
+                            QStringLiteral("FALSE"), QStringLiteral("TEST")},
+                           true);
+    // The host removes Anna as soon as she is in the game (until then it knows no Anna).
+    QByteArray errors;
+    const bool told = WaitUntil(
+        [&] {
+            host.write("leave Anna\n");
+            errors += game.readAllStandardError();
+            return errors.contains("Game ended: ") && errors.endsWith('\n');
+        },
+        StartWaitMs);
+    EXPECT_TRUE(told) << errors.toStdString();
+    EXPECT_TRUE(errors.contains("\nGame ended: The host made you leave the game.\n") ||
+                errors.startsWith("Game ended: The host made you leave the game.\n"))
+        << errors.toStdString();
+    host.write("quit\n");
+    EXPECT_TRUE(host.waitForFinished(StartWaitMs));
 }
 
 } // namespace

@@ -24,11 +24,13 @@ deb="$scratch/out/scrivel_${version}-1_${arch}.deb"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version-1" ] || fail "package version"
 depends=$(dpkg-deb -f "$deb" Depends)
 # libqt6gui6 carries the X11 platform plugin and depends on the libraries it loads.
-for lib in libqt6core6 libqt6network6 libqt6widgets6 libqt6gui6 libc6; do
+# libavahi-client3: the lobby's list of games on this network.
+for lib in libqt6core6 libqt6network6 libqt6widgets6 libqt6gui6 libc6 libavahi-client3; do
     grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 grep -q qt6-qpa-plugins <<<"$depends" && fail "Depends names qt6-qpa-plugins: $depends"
-[ "$(dpkg-deb -f "$deb" Recommends)" = qt6-wayland ] || fail "Recommends: qt6-wayland"
+[ "$(dpkg-deb -f "$deb" Recommends)" = "qt6-wayland, avahi-daemon" ] ||
+    fail "Recommends: qt6-wayland, avahi-daemon"
 
 # Conffile and maintainer scripts: stop on remove, disable on purge, reload systemd.
 dpkg-deb -e "$deb" "$scratch/control"
@@ -45,7 +47,7 @@ grep -q "daemon-reload" "$scratch/control/postrm" || fail "postrm does not reloa
 dpkg-deb -x "$deb" "$scratch/root"
 root=$scratch/root
 for f in usr/games/scrivel usr/games/scrivel-server usr/games/halvo7-lobby \
-    usr/share/scrivel/scrivdictionary.adm \
+    usr/share/scrivel/scrivdictionary.adm usr/share/man/man6/halvo7-lobby.6.gz \
     usr/share/applications/org.scrivel.Scrivel.desktop \
     usr/share/metainfo/org.scrivel.Scrivel.metainfo.xml \
     usr/share/man/man6/scrivel.6.gz usr/share/man/man6/scrivel-server.6.gz \
@@ -72,7 +74,10 @@ grep -q "ExecStart=/usr/games/scrivel-server --no-console" \
     "$root/usr/lib/systemd/system/scrivel-server.service" || fail "service unit ExecStart"
 grep -q "release version=\"$version\"" "$root/usr/share/metainfo/org.scrivel.Scrivel.metainfo.xml" ||
     fail "metainfo names no release $version"
-for page in scrivel scrivel-server; do
+# The applications menu's entry opens the lobby.
+grep -qx "Exec=halvo7-lobby" "$root/usr/share/applications/org.scrivel.Scrivel.desktop" ||
+    fail "the desktop entry does not start halvo7-lobby"
+for page in scrivel scrivel-server halvo7-lobby; do
     zcat "$root/usr/share/man/man6/$page.6.gz" | grep -q "Scrivel $version" ||
         fail "manual page $page names no version $version"
 done

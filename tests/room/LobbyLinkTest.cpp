@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "room/LobbyLink.h"
+#include "room/LobbyProgram.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +75,53 @@ TEST(LobbyLink, StaysLinkedWhenNothingListens)
     EXPECT_TRUE(IsLobbyLinked());
     CloseLobbyLink();
     EXPECT_FALSE(IsLobbyLinked());
+}
+
+// The lobby counts as installed only as an executable file of its name, in the game's folder
+// or in a folder of the search path.
+TEST(LobbyProgram, isFoundOnlyAsAnExecutableFileInTheGamesFolderOrOnThePath)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString name = QString::fromLatin1(LobbyProgramName.data(), LobbyProgramName.size());
+    const auto folder = [&](const char* sub) {
+        QDir(root.path()).mkpath(QString::fromLatin1(sub));
+        return root.path() + QLatin1Char('/') + QString::fromLatin1(sub);
+    };
+    const auto place = [&](const QString& dir, bool executable) {
+        QFile file(dir + QLatin1Char('/') + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n");
+        file.close();
+        file.setPermissions(executable ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                       : QFile::ReadOwner | QFile::WriteOwner);
+    };
+    const QString game = folder("game");
+    const QString withLobby = folder("bin");
+    place(withLobby, true);
+    const QString notExecutable = folder("plain");
+    place(notExecutable, false);
+    const QString asFolder = folder("odd");
+    QDir(asFolder).mkpath(name);
+    const QString empty = folder("empty");
+
+    const auto s = [](const QString& text) { return QFile::encodeName(text).toStdString(); };
+    struct TCase {
+        const char* What;
+        std::string Folder;
+        std::string Path;
+        bool Installed;
+    } cases[] = {
+        {"beside the game", s(withLobby), "", true},
+        {"on the path, second folder", s(game), s(empty) + ":" + s(withLobby), true},
+        {"on the path with a slash", "", s(withLobby) + "/", true},
+        {"nowhere", s(game), s(empty) + "::" + s(game), false},
+        {"a file that is not executable", s(notExecutable), s(notExecutable), false},
+        {"a folder of its name", s(asFolder), s(asFolder), false},
+        {"nothing to search", "", "", false},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(IsLobbyInstalled(c.Folder, c.Path), c.Installed) << c.What;
 }
 
 } // namespace

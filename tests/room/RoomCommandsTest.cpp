@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Room command writers and readers against a real factory pair, and the client's roster
-// mirror fed with the server's commands (no sockets).
+// mirror fed with the server's commands (no sockets), and the cleaning of a host's text.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "room/ConnectionEnd.h"
 #include "room/Halvo7ServerCommands.h"
 #include "room/Halvo7Util.h"
 #include "room/RoomTestSupport.h"
@@ -369,4 +370,28 @@ TEST(ClientSending, nothingIsWrittenWhileNotJoined)
     client.ForceWatch(&other);
     client.ForceLeave(&other);
     EXPECT_TRUE(client.Events.empty()); // and no crash without a host
+}
+
+// A host's text shown to the player (a refusal's reason) keeps to one bounded line whatever
+// the host sent.
+TEST(HostText, isCleanedToOneBoundedLine)
+{
+    const std::string longText(500, 'x');
+    struct TCase {
+        std::string In;
+        std::string Out;
+    } cases[] = {
+        {"Login refused: the game is full.", "Login refused: the game is full."},
+        {"two\r\nlines\tand\x1b[31m colour", "two lines and [31m colour"},
+        {std::string("nul\0byte\x7f\x85", 11), "nul byte"},
+        {"  \x01 padded \x02  ", "padded"},
+        {"caf\xe9", "caf\xe9"}, // Latin-1 letters stay
+        {longText, std::string(MaxHostTextLength - 3, 'x') + "..."},
+        {"", ""},
+    };
+    for (const TCase& c : cases) {
+        const std::string out = CleanHostText(c.In);
+        EXPECT_EQ(out, c.Out) << c.In;
+        EXPECT_LE(out.size(), MaxHostTextLength);
+    }
 }

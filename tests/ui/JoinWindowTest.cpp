@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A joining window against a real dedicated host process: it plays a whole game and closes
 // by itself when the host quits; a window that went away mid-game is replaced by a new one
-// that gets the kept seat back with its board and finishes the game.
+// that gets the kept seat back with its board and finishes the game; whatever ends its
+// connection (a refusal, the host quitting or removing the player, a lost connection), the
+// window says why in a box before it closes.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -73,7 +75,7 @@ TEST(JoinWindow, playsAgainstADedicatedHostAndClosesWhenTheHostQuits)
     host.write("quit\n");
     EXPECT_TRUE(WaitUntil([&] { return !form->isVisible(); })) << "the window closes by itself";
     EXPECT_EQ(form->Lifecycle(), TWindowLifecycle::Closed);
-    EXPECT_TRUE(boxes.Messages.isEmpty())
+    EXPECT_EQ(boxes.Messages, QStringList{QStringLiteral("The host ended the game.")})
         << "a player who was in the game is not told he could not join";
     EXPECT_TRUE(host.waitForFinished(10000));
     form.reset();
@@ -161,6 +163,75 @@ TEST(JoinWindow, aPlayerWhoseWindowWentAwayGetsHisBoardBackAndFinishes)
     EXPECT_TRUE(host.waitForFinished(10000));
     form.reset();
     ReleaseRoomHosts();
+}
+
+// How each case ends the joining window's connection.
+enum class TEnding { RefusedName, HostQuits, HostRemovesPlayer, HostDies };
+
+TEST(JoinWindow, saysWhyItClosesWhenItsConnectionEnds)
+{
+    struct TCase {
+        const char* Name;
+        TEnding Ending;
+        const char* Box; // "%1": the name refused
+    };
+    const TCase cases[] = {
+        {"a name already in the game", TEnding::RefusedName,
+         "Could not join the game at 127.0.0.1: %1' attempted to login in more than once."},
+        {"the host quits", TEnding::HostQuits, "The host ended the game."},
+        {"the host removes the player", TEnding::HostRemovesPlayer,
+         "The host made you leave the game."},
+        {"the host process dies", TEnding::HostDies, "The connection to the host was lost."},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QProcess host;
+        ASSERT_TRUE(StartHostWithTwoBots(host));
+        QByteArray output;
+        ASSERT_TRUE(WaitForListeningHost(host, output)) << output.toStdString();
+        const int port = ListeningPort(output);
+        TScriptedDialogs::TLog boxes;
+        auto open = [&](const std::string& name) {
+            auto form =
+                std::make_unique<TScrivMainForm>(TestWindowOptions(false, port, name.c_str()),
+                                                 std::make_unique<TScriptedDialogs>(boxes));
+            form->show();
+            return form;
+        };
+        auto joined = [](TScrivMainForm& form) {
+            return form.Client() && form.Client()->Me && form.Client()->PlayingCount() == 3;
+        };
+
+        std::string name = "Joiner";
+        if (c.Ending == TEnding::RefusedName) {
+            // A first window learns a bot's name from the roster; a second asks for it.
+            auto first = open(name);
+            ASSERT_TRUE(WaitUntil([&] { return joined(*first); })) << output.toStdString();
+            for (const THalvo7ClientPlayer* p : first->Client()->Players)
+                if (p != first->Client()->Me)
+                    name = p->Name;
+            first.reset();
+            ReleaseRoomHosts();
+        }
+        auto form = open(name);
+        if (c.Ending != TEnding::RefusedName) {
+            ASSERT_TRUE(WaitUntil([&] { return joined(*form); })) << output.toStdString();
+            if (c.Ending == TEnding::HostQuits)
+                host.write("quit\n");
+            else if (c.Ending == TEnding::HostRemovesPlayer)
+                host.write("leave Joiner\n");
+            else
+                host.kill();
+        }
+        EXPECT_TRUE(WaitUntil([&] { return !form->isVisible(); })) << "the window closes";
+        EXPECT_EQ(form->Lifecycle(), TWindowLifecycle::Closed);
+        EXPECT_EQ(boxes.Messages, QStringList{QString::fromLatin1(c.Box).replace(
+                                      QStringLiteral("%1"), QString::fromLatin1(name))});
+        form.reset();
+        ReleaseRoomHosts();
+        host.kill();
+        host.waitForFinished(10000);
+    }
 }
 
 TEST(JoinWindow, saysSoAndClosesWhenNoHostAnswers)

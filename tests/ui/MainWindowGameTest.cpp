@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -20,11 +22,13 @@
 #include "game/ScrivBots.h"
 #include "game/ScrivServer.h"
 #include "room/Halvo7Global.h"
+#include "room/LobbyProgram.h"
 #include "ui/board/GameSounds.h"
 #include "ui/board/IntroPage.h"
 #include "ui/board/ScorePage.h"
 #include "ui/board/WatchingView.h"
 #include "ui/social/ColouredLineView.h"
+#include "util/ScrivelVersion.h"
 
 namespace {
 
@@ -295,11 +299,34 @@ TEST_F(MainWindowGame, aWatcherSeesEveryGridStaysWatchingAndClosingAsksFirst)
 TEST_F(MainWindowGame, greetsAndChecksWords)
 {
     OpenHost();
-    bool thanked = false;
+    QStringList shown;
     for (int i = 0; i < Find<TColouredLineView>(*form, "ChatScrollBox")->LineCount(); ++i)
-        thanked |= Find<TColouredLineView>(*form, "ChatScrollBox")->LineText(i) ==
-                   QStringLiteral("Thank you for playing Scrivel!");
-    EXPECT_TRUE(thanked) << "no lobby link: the three lobby lines are shown";
+        shown << Find<TColouredLineView>(*form, "ChatScrollBox")->LineText(i);
+    const std::vector<std::string> greeting = LobbyGreeting(
+        IsLobbyInstalled(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString(),
+                         qgetenv("PATH").toStdString()),
+        kScrivelWebsite);
+    for (const std::string& line : greeting)
+        EXPECT_TRUE(shown.contains(QString::fromLatin1(line))) << "no lobby link: " << line;
+
+    // Where the lobby is found decides the third line; the page is a real one.
+    struct TGreetingCase {
+        bool Installed;
+        const char* Website;
+        const char* Third; // "" = no third line
+    } greetings[] = {
+        {true, "https://scrivel.org", "Start the Halvo7 Lobby from your applications menu."},
+        {false, "https://scrivel.org",
+         "You can download the Halvo7 Lobby from here: https://scrivel.org"},
+        {false, "", ""},
+    };
+    for (const TGreetingCase& g : greetings) {
+        const std::vector<std::string> lines = LobbyGreeting(g.Installed, g.Website);
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[0], "Thank you for playing Scrivel!");
+        EXPECT_EQ(lines.size() > 2 ? lines[2] : std::string(), g.Third);
+    }
+    EXPECT_EQ(std::string(kScrivelWebsite).find(".example"), std::string::npos);
 
     struct TCase {
         const char* typed;
