@@ -7,47 +7,47 @@
 
 using GameText::Separator;
 
-std::string LetterToken(char letter)
+std::string LetterToken(char Letter)
 {
     std::string token(1, Separator);
-    if (letter != 0 && letter != Separator)
-        token += letter;
+    if (Letter != 0 && Letter != Separator)
+        token += Letter;
     return token;
 }
 
-std::string IntegerToken(int32_t value)
+std::string IntegerToken(int32_t Value)
 {
     std::string token(1, Separator);
-    token += std::to_string(value);
+    token += std::to_string(Value);
     return token;
 }
 
-std::string TextToken(std::string_view text)
+std::string TextToken(std::string_view Text)
 {
     std::string token(1, Separator);
-    token += text;
+    token += Text;
     return token;
 }
 
-std::string PositionTokens(int32_t column, int32_t row)
+std::string PositionTokens(int32_t Column, int32_t Row)
 {
-    return IntegerToken(column) + IntegerToken(row);
+    return IntegerToken(Column) + IntegerToken(Row);
 }
 
-std::string GridTokens(const TLetterGrid& grid)
+std::string GridTokens(const TLetterGrid& Grid)
 {
     std::string text;
     for (int row = 1; row <= TLetterGrid::Size; ++row)
         for (int column = 1; column <= TLetterGrid::Size; ++column)
-            text += LetterToken(grid.Cell(column, row));
+            text += LetterToken(Grid.Cell(column, row));
     return text;
 }
 
-std::string WordListTokens(const TSortedTextList& words)
+std::string WordListTokens(const TSortedTextList& Words)
 {
-    std::string text = IntegerToken(words.Count());
+    std::string text = IntegerToken(Words.Count());
     for (size_t length : {size_t{5}, size_t{4}, size_t{3}}) {
-        for (const std::string& word : words) {
+        for (const std::string& word : Words) {
             if (word.size() != length)
                 continue;
             text += TextToken(word);
@@ -57,23 +57,23 @@ std::string WordListTokens(const TSortedTextList& words)
     return text;
 }
 
-std::string DuplicateTokens(const TSortedTextList& duplicates)
+std::string DuplicateTokens(const TSortedTextList& Duplicates)
 {
-    std::string text = IntegerToken(duplicates.Count());
-    for (const std::string& word : duplicates)
+    std::string text = IntegerToken(Duplicates.Count());
+    for (const std::string& word : Duplicates)
         text += TextToken(word);
     return text;
 }
 
-std::string ResultRecordTokens(std::string_view name, const TGridResult& result, bool won,
-                               const TLetterGrid& grid)
+std::string ResultRecordTokens(std::string_view Name, const TGridResult& Result, bool Won,
+                               const TLetterGrid& Grid)
 {
-    std::string text = TextToken(name);
-    text += IntegerToken(result.Score);
-    text += IntegerToken(won ? 1 : 0);
-    text += GridTokens(grid);
-    text += WordListTokens(result.Words);
-    text += DuplicateTokens(result.Duplicates);
+    std::string text = TextToken(Name);
+    text += IntegerToken(Result.Score);
+    text += IntegerToken(Won ? 1 : 0);
+    text += GridTokens(Grid);
+    text += WordListTokens(Result.Words);
+    text += DuplicateTokens(Result.Duplicates);
     return text;
 }
 
@@ -133,68 +133,68 @@ TLetterGrid TTokenReader::ReadGrid()
     return grid;
 }
 
-TResultRecord ReadResultRecord(TTokenReader& reader)
+TResultRecord ReadResultRecord(TTokenReader& Reader)
 {
     TResultRecord record;
-    record.Name = reader.NextToken();
+    record.Name = Reader.NextToken();
     if (record.Name == GameText::EmptySeat) {
         record.IsEmptySeat = true;
         return record;
     }
-    record.Score = reader.ReadInteger();
-    record.Won = reader.ReadInteger() != 0;
-    record.Grid = reader.ReadGrid();
-    const int32_t wordCount = reader.ReadInteger();
-    for (int32_t i = 0; i < wordCount && !reader.AtEnd(); ++i) {
-        std::string word = reader.NextToken();
-        const int32_t points = reader.ReadInteger();
+    record.Score = Reader.ReadInteger();
+    record.Won = Reader.ReadInteger() != 0;
+    record.Grid = Reader.ReadGrid();
+    const int32_t wordCount = Reader.ReadInteger();
+    for (int32_t i = 0; i < wordCount && !Reader.AtEnd(); ++i) {
+        std::string word = Reader.NextToken();
+        const int32_t points = Reader.ReadInteger();
         record.Words.emplace_back(std::move(word), points);
     }
-    const int32_t duplicateCount = reader.ReadInteger();
-    for (int32_t i = 0; i < duplicateCount && !reader.AtEnd(); ++i)
-        record.Duplicates.push_back(reader.NextToken());
+    const int32_t duplicateCount = Reader.ReadInteger();
+    for (int32_t i = 0; i < duplicateCount && !Reader.AtEnd(); ++i)
+        record.Duplicates.push_back(Reader.NextToken());
     return record;
 }
 
 namespace {
 
 // Runs Read on a reader over Message and leaves in Message what the reader did not consume.
-template <typename TRead> auto ReadFrom(std::string& message, TRead read)
+template <typename TRead> auto ReadFrom(std::string& Message, TRead Read)
 {
-    TTokenReader reader(std::move(message));
-    auto value = read(reader);
-    message = std::string(reader.Rest());
+    TTokenReader reader(std::move(Message));
+    auto value = Read(reader);
+    Message = std::string(reader.Rest());
     return value;
 }
 
 } // namespace
 
-std::string NextToken(std::string& message)
+std::string NextToken(std::string& Message)
 {
-    return ReadFrom(message, [](TTokenReader& r) { return r.NextToken(); });
+    return ReadFrom(Message, [](TTokenReader& r) { return r.NextToken(); });
 }
 
-char ReadLetter(std::string& message)
+char ReadLetter(std::string& Message)
 {
-    return ReadFrom(message, [](TTokenReader& r) { return r.ReadLetter(); });
+    return ReadFrom(Message, [](TTokenReader& r) { return r.ReadLetter(); });
 }
 
-int32_t ReadInteger(std::string& message)
+int32_t ReadInteger(std::string& Message)
 {
-    return ReadFrom(message, [](TTokenReader& r) { return r.ReadInteger(); });
+    return ReadFrom(Message, [](TTokenReader& r) { return r.ReadInteger(); });
 }
 
-TTokenPosition ReadPosition(std::string& message)
+TTokenPosition ReadPosition(std::string& Message)
 {
-    return ReadFrom(message, [](TTokenReader& r) { return r.ReadPosition(); });
+    return ReadFrom(Message, [](TTokenReader& r) { return r.ReadPosition(); });
 }
 
-TLetterGrid ReadGrid(std::string& message)
+TLetterGrid ReadGrid(std::string& Message)
 {
-    return ReadFrom(message, [](TTokenReader& r) { return r.ReadGrid(); });
+    return ReadFrom(Message, [](TTokenReader& r) { return r.ReadGrid(); });
 }
 
-TResultRecord ReadResultRecord(std::string& message)
+TResultRecord ReadResultRecord(std::string& Message)
 {
-    return ReadFrom(message, [](TTokenReader& r) { return ReadResultRecord(r); });
+    return ReadFrom(Message, [](TTokenReader& r) { return ReadResultRecord(r); });
 }

@@ -65,23 +65,23 @@ inline constexpr std::string_view EmptySeat = "<none>";
 
 // 0x01 + the letter; 0 (no letter) gives the separator alone. The separator byte itself
 // cannot be a letter and is written as no letter.
-std::string LetterToken(char letter);
+std::string LetterToken(char Letter);
 // 0x01 + the decimal value.
-std::string IntegerToken(int32_t value);
+std::string IntegerToken(int32_t Value);
 // 0x01 + the text as it is (a name, a word, a log line).
-std::string TextToken(std::string_view text);
+std::string TextToken(std::string_view Text);
 // The column's then the row's integer token.
-std::string PositionTokens(int32_t column, int32_t row);
+std::string PositionTokens(int32_t Column, int32_t Row);
 // The 25 cells' letter tokens, row by row.
-std::string GridTokens(const TLetterGrid& grid);
+std::string GridTokens(const TLetterGrid& Grid);
 // The count of all entries, then the 5-letter entries each followed by 10, the 4-letter by 4
 // and the 3-letter by 3, each length in list order; repeats are written as often as held.
-std::string WordListTokens(const TSortedTextList& words);
+std::string WordListTokens(const TSortedTextList& Words);
 // The count, then each word in list order.
-std::string DuplicateTokens(const TSortedTextList& duplicates);
+std::string DuplicateTokens(const TSortedTextList& Duplicates);
 // A seated player's result record: name, score, won flag, grid, word list, duplicate list.
-std::string ResultRecordTokens(std::string_view name, const TGridResult& result, bool won,
-                               const TLetterGrid& grid);
+std::string ResultRecordTokens(std::string_view Name, const TGridResult& Result, bool Won,
+                               const TLetterGrid& Grid);
 // The record of an empty seat: 0x01 + "<none>".
 std::string EmptySeatTokens();
 
@@ -96,7 +96,7 @@ struct TTokenPosition {
 class TTokenReader {
 public:
     TTokenReader() = default;
-    explicit TTokenReader(std::string message) : text_(std::move(message)) {}
+    explicit TTokenReader(std::string Message) : text_(std::move(Message)) {}
 
     // True when nothing is left to read.
     bool AtEnd() const { return pos_ >= text_.size(); }
@@ -132,13 +132,13 @@ struct TResultRecord {
 
 // Reads one result record. A list count below 0 reads no entries; a count larger than what
 // the message still holds stops at the end of the message.
-TResultRecord ReadResultRecord(TTokenReader& reader);
+TResultRecord ReadResultRecord(TTokenReader& Reader);
 
 // The same readers on a message kept in a std::string: each removes what it reads from the
 // front of Message.
-std::string NextToken(std::string& message);
-char ReadLetter(std::string& message);
-int32_t ReadInteger(std::string& message);
-TTokenPosition ReadPosition(std::string& message);
-TLetterGrid ReadGrid(std::string& message);
-TResultRecord ReadResultRecord(std::string& message);
+std::string NextToken(std::string& Message);
+char ReadLetter(std::string& Message);
+int32_t ReadInteger(std::string& Message);
+TTokenPosition ReadPosition(std::string& Message);
+TLetterGrid ReadGrid(std::string& Message);
+TResultRecord ReadResultRecord(std::string& Message);

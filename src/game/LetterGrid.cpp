@@ -3,12 +3,12 @@
 
 #include <algorithm>
 
-std::string RowText(const TLetterGrid& grid, int row, int n)
+std::string RowText(const TLetterGrid& Grid, int Row, int N)
 {
     std::string text;
-    const int last = std::min(n, TLetterGrid::Size);
+    const int last = std::min(N, TLetterGrid::Size);
     for (int column = 1; column <= last; ++column) {
-        const char c = grid.Cell(column, row);
+        const char c = Grid.Cell(column, Row);
         if (c == 0)
             break;
         text += c;
@@ -16,12 +16,12 @@ std::string RowText(const TLetterGrid& grid, int row, int n)
     return text;
 }
 
-std::string ColumnText(const TLetterGrid& grid, int column, int n)
+std::string ColumnText(const TLetterGrid& Grid, int Column, int N)
 {
     std::string text;
-    const int last = std::min(n, TLetterGrid::Size);
+    const int last = std::min(N, TLetterGrid::Size);
     for (int row = 1; row <= last; ++row) {
-        const char c = grid.Cell(column, row);
+        const char c = Grid.Cell(Column, row);
         if (c == 0)
             break;
         text += c;

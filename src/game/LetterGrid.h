@@ -10,34 +10,34 @@
 #include <string>
 
 // True for a letter a grid cell can hold: 'A' to 'Z'.
-constexpr bool IsLetter(char c)
+constexpr bool IsLetter(char C)
 {
-    return c >= 'A' && c <= 'Z';
+    return C >= 'A' && C <= 'Z';
 }
 
 class TLetterGrid {
 public:
     static constexpr int Size = 5;
 
-    // True when 1 <= column <= 5 and 1 <= row <= 5.
-    static bool IsValidPosition(int column, int row)
+    // True when 1 <= Column <= 5 and 1 <= Row <= 5.
+    static bool IsValidPosition(int Column, int Row)
     {
-        return column >= 1 && column <= Size && row >= 1 && row <= Size;
+        return Column >= 1 && Column <= Size && Row >= 1 && Row <= Size;
     }
 
-    // The letter at (column, row); 0 for an empty cell or a position outside the grid.
-    char Cell(int column, int row) const
+    // The letter at (Column, Row); 0 for an empty cell or a position outside the grid.
+    char Cell(int Column, int Row) const
     {
-        return IsValidPosition(column, row) ? cells_[Index(column, row)] : 0;
+        return IsValidPosition(Column, Row) ? cells_[Index(Column, Row)] : 0;
     }
 
-    // Puts Letter (0 empties the cell) at (column, row). A position outside the grid leaves
+    // Puts Letter (0 empties the cell) at (Column, Row). A position outside the grid leaves
     // the grid unchanged and returns false.
-    bool SetCell(int column, int row, char letter)
+    bool SetCell(int Column, int Row, char Letter)
     {
-        if (!IsValidPosition(column, row))
+        if (!IsValidPosition(Column, Row))
             return false;
-        cells_[Index(column, row)] = letter;
+        cells_[Index(Column, Row)] = Letter;
         return true;
     }
 
@@ -56,17 +56,17 @@ public:
     bool operator==(const TLetterGrid&) const = default;
 
 private:
-    static size_t Index(int column, int row)
+    static size_t Index(int Column, int Row)
     {
-        return static_cast<size_t>((row - 1) * Size + column - 1);
+        return static_cast<size_t>((Row - 1) * Size + Column - 1);
     }
 
     std::array<char, Size * Size> cells_{};
 };
 
-// The letters of cells (1, row) to (n, row), left to right, stopping before the first empty
-// cell, so the result can be shorter than n. A row outside 1..5 gives ""; n is capped at 5.
-std::string RowText(const TLetterGrid& grid, int row, int n);
+// The letters of cells (1, Row) to (N, Row), left to right, stopping before the first empty
+// cell, so the result can be shorter than N. A Row outside 1..5 gives ""; N is capped at 5.
+std::string RowText(const TLetterGrid& Grid, int Row, int N);
 
-// The letters of cells (column, 1) to (column, n), top to bottom, stopping the same way.
-std::string ColumnText(const TLetterGrid& grid, int column, int n);
+// The letters of cells (Column, 1) to (Column, N), top to bottom, stopping the same way.
+std::string ColumnText(const TLetterGrid& Grid, int Column, int N);

@@ -9,9 +9,9 @@
 
 namespace {
 
-char LowerAscii(char c)
+char LowerAscii(char C)
 {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    return (C >= 'A' && C <= 'Z') ? static_cast<char>(C - 'A' + 'a') : C;
 }
 
 // Splits Text into LF-terminated lines (a CR before the LF is dropped) and hands each line to
@@ -20,13 +20,13 @@ char LowerAscii(char c)
 // chunk by chunk without holding an over-long line in memory.
 class TLineSplitter {
 public:
-    explicit TLineSplitter(size_t maxLength) : maxLength_(maxLength) {}
+    explicit TLineSplitter(size_t MaxLength) : maxLength_(MaxLength) {}
 
-    template <typename TAdd> void Feed(std::string_view text, TAdd&& add)
+    template <typename TAdd> void Feed(std::string_view Text, TAdd&& Add)
     {
-        while (!text.empty()) {
-            const size_t end = text.find('\n');
-            const std::string_view piece = text.substr(0, end);
+        while (!Text.empty()) {
+            const size_t end = Text.find('\n');
+            const std::string_view piece = Text.substr(0, end);
             if (!overlong_) {
                 // One byte of slack for the CR of a CR LF ending.
                 if (line_.size() + piece.size() > maxLength_ + 1) {
@@ -38,19 +38,19 @@ public:
             }
             if (end == std::string_view::npos)
                 return;
-            Finish(add);
-            text.remove_prefix(end + 1);
+            Finish(Add);
+            Text.remove_prefix(end + 1);
         }
     }
 
-    template <typename TAdd> void Finish(TAdd&& add)
+    template <typename TAdd> void Finish(TAdd&& Add)
     {
         if (!overlong_) {
             std::string_view line(line_);
             if (!line.empty() && line.back() == '\r')
                 line.remove_suffix(1);
             if (line.size() <= maxLength_)
-                add(line);
+                Add(line);
         }
         line_.clear();
         overlong_ = false;
@@ -64,19 +64,19 @@ private:
 
 } // namespace
 
-void TDictionaryWordCheck::LoadFolder(const std::string& folder)
+void TDictionaryWordCheck::LoadFolder(const std::string& Folder)
 {
     Clear();
-    std::string prefix = folder;
+    std::string prefix = Folder;
     if (!prefix.empty() && prefix.back() != '/')
         prefix += '/';
     LoadFile(prefix + std::string(MainDictionaryFileName));
     LoadFile(prefix + std::string(CustomDictionaryFileName));
 }
 
-bool TDictionaryWordCheck::LoadFile(const std::string& path)
+bool TDictionaryWordCheck::LoadFile(const std::string& Path)
 {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    std::ifstream file(Path, std::ios::binary | std::ios::ate);
     if (!file)
         return false;
     // About one word per ten bytes in an English word list; saves rehashing while loading.
@@ -100,51 +100,51 @@ bool TDictionaryWordCheck::LoadFile(const std::string& path)
     return true;
 }
 
-void TDictionaryWordCheck::LoadText(std::string_view text)
+void TDictionaryWordCheck::LoadText(std::string_view Text)
 {
     TLineSplitter splitter(MaxWordLength);
     auto add = [this](std::string_view line) { AddLine(line); };
-    splitter.Feed(text.substr(0, MaxFileBytes), add);
+    splitter.Feed(Text.substr(0, MaxFileBytes), add);
     splitter.Finish(add);
 }
 
-void TDictionaryWordCheck::AddLine(std::string_view line)
+void TDictionaryWordCheck::AddLine(std::string_view Line)
 {
-    if (line.empty())
+    if (Line.empty())
         return;
-    std::string word(line);
+    std::string word(Line);
     for (char& c : word)
         c = LowerAscii(c);
     words_.insert(std::move(word));
 }
 
-bool TDictionaryWordCheck::IsValidWord(std::string_view word) const
+bool TDictionaryWordCheck::IsValidWord(std::string_view Word) const
 {
-    if (word.empty() || words_.empty())
+    if (Word.empty() || words_.empty())
         return false;
-    std::string lower(word);
+    std::string lower(Word);
     for (char& c : lower)
         c = LowerAscii(c);
     return words_.contains(lower);
 }
 
-std::string CheckWordResultText(std::string_view word, bool valid)
+std::string CheckWordResultText(std::string_view Word, bool Valid)
 {
     std::string text = "'";
-    text += word;
+    text += Word;
     text += "'";
-    text += valid ? " is a valid word." : " is not in the dictionary.";
+    text += Valid ? " is a valid word." : " is not in the dictionary.";
     return text;
 }
 
-bool ParseCheckCommand(std::string_view chatText, std::string* word)
+bool ParseCheckCommand(std::string_view ChatText, std::string* Word)
 {
     static constexpr std::string_view command = "/CHECK";
-    if (chatText.size() < command.size())
+    if (ChatText.size() < command.size())
         return false;
-    if (UpperCaseAscii(chatText.substr(0, command.size())) != command)
+    if (UpperCaseAscii(ChatText.substr(0, command.size())) != command)
         return false;
-    if (word)
-        *word = TrimBlanksAndControls(chatText.substr(command.size()));
+    if (Word)
+        *Word = TrimBlanksAndControls(ChatText.substr(command.size()));
     return true;
 }

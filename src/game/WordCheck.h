@@ -12,7 +12,7 @@
 class IWordCheck {
 public:
     virtual ~IWordCheck() = default;
-    virtual bool IsValidWord(std::string_view word) const = 0;
+    virtual bool IsValidWord(std::string_view Word) const = 0;
 };
 
 // Word check backed by two plain-text dictionaries in one folder: the main dictionary
@@ -34,31 +34,31 @@ public:
     // An empty check: accepts nothing until a folder is loaded.
     TDictionaryWordCheck() = default;
     // Loads the two dictionaries from Folder (no trailing separator needed).
-    explicit TDictionaryWordCheck(const std::string& folder) { LoadFolder(folder); }
+    explicit TDictionaryWordCheck(const std::string& Folder) { LoadFolder(Folder); }
 
     // Forgets every word, then loads the main and the custom dictionary from Folder.
-    void LoadFolder(const std::string& folder);
+    void LoadFolder(const std::string& Folder);
     // Adds the words of one dictionary file; returns false (adding nothing) when the file
     // cannot be opened.
-    bool LoadFile(const std::string& path);
+    bool LoadFile(const std::string& Path);
     // Adds the words of dictionary text already in memory (same line rules as a file).
-    void LoadText(std::string_view text);
+    void LoadText(std::string_view Text);
     void Clear() { words_.clear(); }
 
     size_t WordCount() const { return words_.size(); }
-    bool IsValidWord(std::string_view word) const override;
+    bool IsValidWord(std::string_view Word) const override;
 
 private:
-    void AddLine(std::string_view line);
+    void AddLine(std::string_view Line);
 
     std::unordered_set<std::string> words_;
 };
 
-// The reply of the check-word feature: "'" + word + "'" then " is a valid word." or
+// The reply of the check-word feature: "'" + Word + "'" then " is a valid word." or
 // " is not in the dictionary.". The word is quoted exactly as given.
-std::string CheckWordResultText(std::string_view word, bool valid);
+std::string CheckWordResultText(std::string_view Word, bool Valid);
 
 // True when ChatText is the chat command "/CHECK" (its first six characters, any letter case);
 // Word then receives the text from the seventh character on, without leading and trailing
 // blanks. Word is left untouched when the result is false.
-bool ParseCheckCommand(std::string_view chatText, std::string* word);
+bool ParseCheckCommand(std::string_view ChatText, std::string* Word);

@@ -13,9 +13,9 @@ constexpr size_t CacheSlots = size_t{1} << 20; // 8 MB
 constexpr size_t CacheLimit = CacheSlots / 4 * 3;
 constexpr uint32_t EmptyKey = 0xFFFFFFFFu; // length code 3 never occurs
 
-int LetterIndex(char c)
+int LetterIndex(char C)
 {
-    return IsLetter(c) ? c - 'A' : -1;
+    return IsLetter(C) ? C - 'A' : -1;
 }
 
 } // namespace

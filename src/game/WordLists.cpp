@@ -8,20 +8,20 @@
 extern const unsigned char EmbeddedWordListBytes[];
 extern const size_t EmbeddedWordListSize;
 
-std::optional<std::string_view> FindEmbeddedItem(std::string_view name)
+std::optional<std::string_view> FindEmbeddedItem(std::string_view Name)
 {
-    if (name == EmbeddedWordListName)
+    if (Name == EmbeddedWordListName)
         return std::string_view(reinterpret_cast<const char*>(EmbeddedWordListBytes),
                                 EmbeddedWordListSize);
     return std::nullopt;
 }
 
-TWordLists BuildWordLists(std::optional<std::string_view> item)
+TWordLists BuildWordLists(std::optional<std::string_view> Item)
 {
     TWordLists lists;
-    if (!item)
+    if (!Item)
         return lists;
-    const std::string_view text = *item;
+    const std::string_view text = *Item;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find_first_of("\r\n", start);
@@ -54,11 +54,11 @@ TWordLists BuildWordLists(std::optional<std::string_view> item)
 
 namespace {
 
-const TWordLists& ProcessWordLists(bool load)
+const TWordLists& ProcessWordLists(bool Load)
 {
     static const TWordLists empty;
     static std::unique_ptr<const TWordLists> loaded;
-    if (load && !loaded)
+    if (Load && !loaded)
         loaded = std::make_unique<const TWordLists>(
             BuildWordLists(FindEmbeddedItem(EmbeddedWordListName)));
     return loaded ? *loaded : empty;

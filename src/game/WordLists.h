@@ -12,7 +12,7 @@ inline constexpr std::string_view EmbeddedWordListName = "ScrivDictionary.txt";
 
 // The bytes of the named item compiled into the program, or nullopt when there is no such
 // item. The bytes live as long as the process.
-std::optional<std::string_view> FindEmbeddedItem(std::string_view name);
+std::optional<std::string_view> FindEmbeddedItem(std::string_view Name);
 
 // The four lists built from one word-list item.
 struct TWordLists {
@@ -25,7 +25,7 @@ struct TWordLists {
 // Splits Item into lines (CR LF, LF or CR end a line; no empty line after a final break) and
 // sorts them by length; lines of other lengths stay only in EmbeddedWordList. A missing item
 // (nullopt) gives four empty lists.
-TWordLists BuildWordLists(std::optional<std::string_view> item);
+TWordLists BuildWordLists(std::optional<std::string_view> Item);
 
 // Builds the process-wide lists from the embedded item the first time it is called; later
 // calls do nothing. Main thread only.

@@ -17,23 +17,23 @@
 namespace {
 
 // Calls a copy of a notification, so that a handler may clear or replace the original.
-template <typename F, typename... A> void Raise(const F& notification, A&&... args)
+template <typename F, typename... A> void Raise(const F& Notification, A&&... Args)
 {
-    if (notification) {
-        F copy = notification;
-        copy(std::forward<A>(args)...);
+    if (Notification) {
+        F copy = Notification;
+        copy(std::forward<A>(Args)...);
     }
 }
 
 class QtWyreSocket : public QObject, public IWyreSocket {
 public:
-    explicit QtWyreSocket(QTcpSocket* socket = nullptr)
+    explicit QtWyreSocket(QTcpSocket* Socket = nullptr)
     {
-        socket_ = socket ? socket : new QTcpSocket();
+        socket_ = Socket ? Socket : new QTcpSocket();
         socket_->setParent(this);
         socket_->setReadBufferSize(QtWyreNetwork::ReadBufferBound);
         connected_ = socket_->state() == QAbstractSocket::ConnectedState;
-        if (socket)
+        if (Socket)
             socket_->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption,
                                      QtWyreNetwork::KernelSendBufferBytes);
         QObject::connect(socket_, &QTcpSocket::connected, this, [this] {
@@ -57,17 +57,17 @@ public:
                          });
     }
 
-    void Connect(const std::string& host, int32_t port, bool byAddress) override
+    void Connect(const std::string& Host, int32_t Port, bool ByAddress) override
     {
         if (released_ || !socket_)
             return;
         socket_->abort();
         connected_ = false;
-        if (byAddress)
-            socket_->connectToHost(QHostAddress(QString::fromLatin1(host)),
-                                   static_cast<quint16>(port));
+        if (ByAddress)
+            socket_->connectToHost(QHostAddress(QString::fromLatin1(Host)),
+                                   static_cast<quint16>(Port));
         else
-            socket_->connectToHost(QString::fromLatin1(host), static_cast<quint16>(port));
+            socket_->connectToHost(QString::fromLatin1(Host), static_cast<quint16>(Port));
     }
 
     bool Connected() const override
@@ -75,21 +75,21 @@ public:
         return connected_ && socket_ && socket_->state() == QAbstractSocket::ConnectedState;
     }
 
-    int32_t Receive(uint8_t* buffer, int32_t count) override
+    int32_t Receive(uint8_t* Buffer, int32_t Count) override
     {
-        if (count <= 0 || !socket_)
+        if (Count <= 0 || !socket_)
             return 0;
-        const qint64 n = socket_->read(reinterpret_cast<char*>(buffer), count);
+        const qint64 n = socket_->read(reinterpret_cast<char*>(Buffer), Count);
         return n > 0 ? static_cast<int32_t>(n) : 0;
     }
 
-    int32_t Send(const uint8_t* data, int32_t count) override
+    int32_t Send(const uint8_t* Data, int32_t Count) override
     {
         if (!Connected() || socket_->bytesToWrite() > QtWyreNetwork::SendBufferBound)
             return -1;
-        if (count <= 0)
+        if (Count <= 0)
             return 0;
-        const qint64 n = socket_->write(reinterpret_cast<const char*>(data), count);
+        const qint64 n = socket_->write(reinterpret_cast<const char*>(Data), Count);
         return n < 0 ? -1 : static_cast<int32_t>(n);
     }
 
@@ -205,12 +205,12 @@ public:
         });
     }
 
-    bool Listen(int32_t port) override
+    bool Listen(int32_t ListenPort) override
     {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 3, 0)
         server_->setListenBacklogSize(QtWyreNetwork::ListenBacklog);
 #endif
-        if (released_ || !server_->listen(QHostAddress::Any, static_cast<quint16>(port)))
+        if (released_ || !server_->listen(QHostAddress::Any, static_cast<quint16>(ListenPort)))
             return false;
 #if QT_VERSION < QT_VERSION_CHECK(6, 3, 0) && defined(Q_OS_UNIX)
         // Older Qt listens with its default queue of 50; listening again on the same socket
@@ -251,12 +251,12 @@ public:
         QObject::connect(timer_, &QTimer::timeout, this, [this] { Raise(OnTimeout); });
     }
 
-    void Start(uint32_t intervalMs, bool singleShot) override
+    void Start(uint32_t IntervalMs, bool SingleShot) override
     {
         if (released_)
             return;
-        timer_->setSingleShot(singleShot);
-        timer_->start(static_cast<int>(intervalMs));
+        timer_->setSingleShot(SingleShot);
+        timer_->start(static_cast<int>(IntervalMs));
     }
     void Stop() override { timer_->stop(); }
     bool Running() const override { return timer_->isActive(); }
@@ -307,10 +307,10 @@ void QtWyreNetwork::ProcessEvents()
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-void QtWyreNetwork::WaitForEvents(uint32_t maxMs)
+void QtWyreNetwork::WaitForEvents(uint32_t MaxMs)
 {
     QEventLoop loop;
-    QTimer::singleShot(static_cast<int>(maxMs), &loop, [] {});
+    QTimer::singleShot(static_cast<int>(MaxMs), &loop, [] {});
     loop.processEvents(QEventLoop::WaitForMoreEvents);
 }
 
@@ -320,15 +320,15 @@ IWyreNetwork* DefaultWyreNetwork()
     return &network;
 }
 
-bool IsDottedIPv4(const std::string& text)
+bool IsDottedIPv4(const std::string& Text)
 {
     int parts = 0;
     size_t i = 0;
     while (true) {
         int value = 0;
         int digits = 0;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-            value = value * 10 + (text[i] - '0');
+        while (i < Text.size() && Text[i] >= '0' && Text[i] <= '9') {
+            value = value * 10 + (Text[i] - '0');
             if (++digits > 3)
                 return false;
             ++i;
@@ -336,9 +336,9 @@ bool IsDottedIPv4(const std::string& text)
         if (digits == 0 || value > 255)
             return false;
         ++parts;
-        if (i == text.size())
+        if (i == Text.size())
             return parts == 4;
-        if (text[i] != '.' || parts == 4)
+        if (Text[i] != '.' || parts == 4)
             return false;
         ++i;
     }

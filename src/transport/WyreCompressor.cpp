@@ -67,18 +67,18 @@ TWyreCompressor::TWyreCompressor()
 
 TWyreCompressor::~TWyreCompressor() = default;
 
-void TWyreCompressor::Grow(int32_t capacity)
+void TWyreCompressor::Grow(int32_t NewCapacity)
 {
     // The old contents are never needed after a grow: every call overwrites the buffer.
-    workBuffer_ = std::make_unique_for_overwrite<uint8_t[]>(capacity);
-    capacity_ = capacity;
+    workBuffer_ = std::make_unique_for_overwrite<uint8_t[]>(NewCapacity);
+    capacity_ = NewCapacity;
 }
 
-int32_t TWyreCompressor::Compress(const uint8_t* source, int32_t count)
+int32_t TWyreCompressor::Compress(const uint8_t* Source, int32_t Count)
 {
-    if (count < 0)
+    if (Count < 0)
         return capacity_;
-    const double wanted = std::round(static_cast<double>(count) * 1.25);
+    const double wanted = std::round(static_cast<double>(Count) * 1.25);
     if (wanted > std::numeric_limits<int32_t>::max())
         return capacity_;
     const auto target = static_cast<int32_t>(wanted);
@@ -87,8 +87,8 @@ int32_t TWyreCompressor::Compress(const uint8_t* source, int32_t count)
     z_stream* zs = Streams().Deflater();
     if (!zs)
         return capacity_;
-    zs->next_in = const_cast<Bytef*>(source);
-    zs->avail_in = static_cast<uInt>(count);
+    zs->next_in = const_cast<Bytef*>(Source);
+    zs->avail_in = static_cast<uInt>(Count);
     zs->next_out = workBuffer_.get();
     zs->avail_out = static_cast<uInt>(capacity_);
     // Z_STREAM_END only when the whole stream fitted into Capacity bytes.
@@ -97,30 +97,30 @@ int32_t TWyreCompressor::Compress(const uint8_t* source, int32_t count)
     return static_cast<int32_t>(zs->total_out);
 }
 
-int32_t TWyreCompressor::Decompress(const uint8_t* source, int32_t count, int32_t bodyLength)
+int32_t TWyreCompressor::Decompress(const uint8_t* Source, int32_t Count, int32_t BodyLength)
 {
-    if (bodyLength < 0 || count < 0)
+    if (BodyLength < 0 || Count < 0)
         return -1;
-    if (bodyLength > capacity_)
-        Grow(bodyLength);
+    if (BodyLength > capacity_)
+        Grow(BodyLength);
 
     z_stream* zs = Streams().Inflater();
     if (!zs)
         return -1;
-    zs->next_in = const_cast<Bytef*>(source);
-    zs->avail_in = static_cast<uInt>(count);
+    zs->next_in = const_cast<Bytef*>(Source);
+    zs->avail_in = static_cast<uInt>(Count);
     zs->next_out = workBuffer_.get();
-    zs->avail_out = static_cast<uInt>(bodyLength);
+    zs->avail_out = static_cast<uInt>(BodyLength);
     // With Z_FINISH inflate either reaches the stream end within the given output room or
-    // stops: Z_BUF_ERROR means the output would exceed bodyLength or the input ended early.
+    // stops: Z_BUF_ERROR means the output would exceed BodyLength or the input ended early.
     const int rc = inflate(zs, Z_FINISH);
     const bool ok =
-        rc == Z_STREAM_END && zs->total_out == static_cast<uLong>(bodyLength) && zs->avail_in == 0;
-    return ok ? bodyLength : -1;
+        rc == Z_STREAM_END && zs->total_out == static_cast<uLong>(BodyLength) && zs->avail_in == 0;
+    return ok ? BodyLength : -1;
 }
 
-void TWyreCompressor::CopyResult(uint8_t* destination, int32_t count) const
+void TWyreCompressor::CopyResult(uint8_t* Destination, int32_t Count) const
 {
-    if (count > 0)
-        std::memcpy(destination, workBuffer_.get(), static_cast<size_t>(count));
+    if (Count > 0)
+        std::memcpy(Destination, workBuffer_.get(), static_cast<size_t>(Count));
 }

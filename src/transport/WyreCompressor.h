@@ -18,26 +18,26 @@ public:
     TWyreCompressor& operator=(const TWyreCompressor&) = delete;
     ~TWyreCompressor();
 
-    // Compresses count bytes into the work buffer as one zlib stream and returns its length.
+    // Compresses Count bytes into the work buffer as one zlib stream and returns its length.
     // On failure returns Capacity(), which never passes the "saves more than 4 bytes" test,
     // so the caller sends the body plain.
-    int32_t Compress(const uint8_t* source, int32_t count);
+    int32_t Compress(const uint8_t* Source, int32_t Count);
 
-    // Inflates the count-byte zlib stream into the work buffer. Succeeds only when the stream
-    // is valid, ends within the count bytes with nothing after it, and produces exactly
-    // bodyLength bytes; returns bodyLength then. Returns -1 on any failure (corrupt stream,
-    // short output, output that would exceed bodyLength, trailing bytes, negative
-    // bodyLength). Never writes beyond bodyLength bytes. The caller bounds bodyLength.
-    int32_t Decompress(const uint8_t* source, int32_t count, int32_t bodyLength);
+    // Inflates the Count-byte zlib stream into the work buffer. Succeeds only when the stream
+    // is valid, ends within the Count bytes with nothing after it, and produces exactly
+    // BodyLength bytes; returns BodyLength then. Returns -1 on any failure (corrupt stream,
+    // short output, output that would exceed BodyLength, trailing bytes, negative
+    // BodyLength). Never writes beyond BodyLength bytes. The caller bounds BodyLength.
+    int32_t Decompress(const uint8_t* Source, int32_t Count, int32_t BodyLength);
 
-    // Copies the first count bytes of the work buffer (count <= Capacity()).
-    void CopyResult(uint8_t* destination, int32_t count) const;
+    // Copies the first Count bytes of the work buffer (Count <= Capacity()).
+    void CopyResult(uint8_t* Destination, int32_t Count) const;
 
     const uint8_t* WorkBuffer() const { return workBuffer_.get(); }
     int32_t Capacity() const { return capacity_; }
 
 private:
-    void Grow(int32_t capacity);
+    void Grow(int32_t NewCapacity);
 
     std::unique_ptr<uint8_t[]> workBuffer_;
     int32_t capacity_ = 0;

@@ -9,8 +9,8 @@
 // ---------------------------------------------------------------------------------------------
 // TCustomWyreBaseConnection
 
-TCustomWyreBaseConnection::TCustomWyreBaseConnection(IWyreNetwork* network)
-    : network_(network ? network : DefaultWyreNetwork())
+TCustomWyreBaseConnection::TCustomWyreBaseConnection(IWyreNetwork* NetworkLayer)
+    : network_(NetworkLayer ? NetworkLayer : DefaultWyreNetwork())
 {
 }
 
@@ -34,11 +34,11 @@ bool TCustomWyreBaseConnection::Active() const
 {
     return active_;
 }
-void TCustomWyreBaseConnection::SetActive(bool value)
+void TCustomWyreBaseConnection::SetActive(bool Value)
 {
-    if (value == active_)
+    if (Value == active_)
         return;
-    active_ = value;
+    active_ = Value;
     ApplySettings();
 }
 
@@ -46,9 +46,9 @@ int32_t TCustomWyreBaseConnection::ClientVersion() const
 {
     return clientVersion_;
 }
-void TCustomWyreBaseConnection::SetClientVersion(int32_t value)
+void TCustomWyreBaseConnection::SetClientVersion(int32_t Value)
 {
-    if (ChangeSetting(clientVersion_, value))
+    if (ChangeSetting(clientVersion_, Value))
         ApplySettings();
 }
 
@@ -56,9 +56,9 @@ const std::string& TCustomWyreBaseConnection::HostName() const
 {
     return hostName_;
 }
-void TCustomWyreBaseConnection::SetHostName(const std::string& value)
+void TCustomWyreBaseConnection::SetHostName(const std::string& Value)
 {
-    if (ChangeSetting(hostName_, value))
+    if (ChangeSetting(hostName_, Value))
         ApplySettings();
 }
 
@@ -66,9 +66,9 @@ int32_t TCustomWyreBaseConnection::HostPort() const
 {
     return hostPort_;
 }
-void TCustomWyreBaseConnection::SetHostPort(int32_t value)
+void TCustomWyreBaseConnection::SetHostPort(int32_t Value)
 {
-    if (ChangeSetting(hostPort_, value))
+    if (ChangeSetting(hostPort_, Value))
         ApplySettings();
 }
 
@@ -76,9 +76,9 @@ uint32_t TCustomWyreBaseConnection::ServerID() const
 {
     return serverID_;
 }
-void TCustomWyreBaseConnection::SetServerID(uint32_t value)
+void TCustomWyreBaseConnection::SetServerID(uint32_t Value)
 {
-    if (ChangeSetting(serverID_, value))
+    if (ChangeSetting(serverID_, Value))
         ApplySettings();
 }
 
@@ -120,14 +120,14 @@ void TCustomWyreBaseConnection::Close()
         DoClose();
 }
 
-void TCustomWyreBaseConnection::WaitForClose(uint32_t timeoutMs)
+void TCustomWyreBaseConnection::WaitForClose(uint32_t TimeoutMs)
 {
     const uint32_t start = network_->Milliseconds();
     while (active_) {
         const uint32_t elapsed = network_->Milliseconds() - start;
-        if (elapsed >= timeoutMs)
+        if (elapsed >= TimeoutMs)
             break;
-        network_->WaitForEvents(std::min<uint32_t>(timeoutMs - elapsed, 50));
+        network_->WaitForEvents(std::min<uint32_t>(TimeoutMs - elapsed, 50));
     }
     Close();
 }
@@ -182,10 +182,10 @@ void TCustomWyreBaseConnection::ReleaseRetired()
     retiredFactories_.clear();
 }
 
-template <typename F> void TCustomWyreBaseConnection::Guarded(F&& step)
+template <typename F> void TCustomWyreBaseConnection::Guarded(F&& Step)
 {
     ++busy_;
-    GuardedCall(errors_, std::forward<F>(step));
+    GuardedCall(errors_, std::forward<F>(Step));
     --busy_;
     ReleaseRetired();
 }
@@ -265,30 +265,30 @@ void TCustomWyreBaseConnection::SocketReadable()
 // ---------------------------------------------------------------------------------------------
 // Dispatch
 
-void TCustomWyreBaseConnection::HandlePacket(TWyrePacket* packet)
+void TCustomWyreBaseConnection::HandlePacket(TWyrePacket* Packet)
 {
     const uint32_t session = session_;
     ReadCommands(
-        *packet, [&] { return session == session_ && state_ != ccIdle; },
+        *Packet, [&] { return session == session_ && state_ != ccIdle; },
         [&](uint8_t command) {
             bool handled = false;
             if (OnHandleCommand)
-                OnHandleCommand(this, command, packet, handled);
+                OnHandleCommand(this, command, Packet, handled);
             if (!handled && session == session_)
-                HandleCommand(command, packet);
+                HandleCommand(command, Packet);
         },
         [&](const char* message) {
             if (OnPacketError)
-                OnPacketError(this, packet, message);
+                OnPacketError(this, Packet, message);
         });
 }
 
-void TCustomWyreBaseConnection::HandleCommand(uint8_t command, TWyrePacket* packet)
+void TCustomWyreBaseConnection::HandleCommand(uint8_t Command, TWyrePacket* Packet)
 {
-    switch (command) {
+    switch (Command) {
     case cmdPing: {
-        const uint8_t isReply = packet->ReadByte();
-        const int32_t timeStamp = packet->ReadInteger();
+        const uint8_t isReply = Packet->ReadByte();
+        const int32_t timeStamp = Packet->ReadInteger();
         if (isReply == 0) {
             if (factory_) {
                 WritePing(*factory_, true, timeStamp);
@@ -303,11 +303,11 @@ void TCustomWyreBaseConnection::HandleCommand(uint8_t command, TWyrePacket* pack
         break;
     }
     case cmdServerMessage:
-        DoServerMessage(packet->ReadString());
+        DoServerMessage(Packet->ReadString());
         break;
     default:
         if (OnUnhandledCommand)
-            OnUnhandledCommand(this, command, packet);
+            OnUnhandledCommand(this, Command, Packet);
         break;
     }
 }
@@ -327,10 +327,10 @@ void TCustomWyreBaseConnection::DoClose()
         OnClose(this);
 }
 
-void TCustomWyreBaseConnection::DoServerMessage(const std::string& serverMessage)
+void TCustomWyreBaseConnection::DoServerMessage(const std::string& ServerMessage)
 {
     if (OnServerMessage)
-        OnServerMessage(this, serverMessage);
+        OnServerMessage(this, ServerMessage);
 }
 
 void TCustomWyreBaseConnection::DoConnect()
@@ -361,8 +361,8 @@ void TCustomWyreBaseConnection::DoDisconnect()
 // ---------------------------------------------------------------------------------------------
 // TCustomWyreLoginConnection
 
-TCustomWyreLoginConnection::TCustomWyreLoginConnection(IWyreNetwork* network)
-    : TCustomWyreBaseConnection(network)
+TCustomWyreLoginConnection::TCustomWyreLoginConnection(IWyreNetwork* NetworkLayer)
+    : TCustomWyreBaseConnection(NetworkLayer)
 {
 }
 
@@ -385,9 +385,9 @@ void TCustomWyreLoginConnection::Close()
     TCustomWyreBaseConnection::Close();
 }
 
-void TCustomWyreLoginConnection::HandleCommand(uint8_t command, TWyrePacket* packet)
+void TCustomWyreLoginConnection::HandleCommand(uint8_t Command, TWyrePacket* Packet)
 {
-    switch (command) {
+    switch (Command) {
     case cmdLoginPrompt:
         if (NewAccountMode)
             DoNewAccountPrompt();
@@ -398,7 +398,7 @@ void TCustomWyreLoginConnection::HandleCommand(uint8_t command, TWyrePacket* pac
         DoLoginComplete();
         break;
     default:
-        TCustomWyreBaseConnection::HandleCommand(command, packet);
+        TCustomWyreBaseConnection::HandleCommand(Command, Packet);
         break;
     }
 }

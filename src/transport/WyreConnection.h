@@ -45,19 +45,19 @@ using TWyreConnectionPacketErrorEvent = std::function<void(
 
 class TCustomWyreBaseConnection {
 public:
-    explicit TCustomWyreBaseConnection(IWyreNetwork* network = nullptr);
+    explicit TCustomWyreBaseConnection(IWyreNetwork* NetworkLayer = nullptr);
     virtual ~TCustomWyreBaseConnection();
 
     bool Active() const;
-    void SetActive(bool value);
+    void SetActive(bool Value);
     int32_t ClientVersion() const;
-    void SetClientVersion(int32_t value);
+    void SetClientVersion(int32_t Value);
     const std::string& HostName() const; // default "localhost"
-    void SetHostName(const std::string& value);
+    void SetHostName(const std::string& Value);
     int32_t HostPort() const; // default 4000
-    void SetHostPort(int32_t value);
+    void SetHostPort(int32_t Value);
     uint32_t ServerID() const;
-    void SetServerID(uint32_t value);
+    void SetServerID(uint32_t Value);
 
     uint8_t State() const;
     int32_t PingTime() const;
@@ -66,8 +66,8 @@ public:
 
     virtual void Open();
     virtual void Close();
-    // Runs the event loop while Active and fewer than timeoutMs ms passed, then Close().
-    void WaitForClose(uint32_t timeoutMs);
+    // Runs the event loop while Active and fewer than TimeoutMs ms passed, then Close().
+    void WaitForClose(uint32_t TimeoutMs);
     // Queues the packet under construction (if any) for the next 50-ms flush. A host that
     // stops reading cannot grow the queue without bound: above MaxQueuedBytes held, the
     // connection is closed (as by Close).
@@ -112,7 +112,7 @@ private:
     void SocketDisconnected();
     void SocketError();
     void SocketReadable();
-    template <typename F> void Guarded(F&& step);
+    template <typename F> void Guarded(F&& Step);
 
     IWyreNetwork* network_;
     bool active_ = false;
@@ -137,7 +137,7 @@ private:
 
 class TCustomWyreLoginConnection : public TCustomWyreBaseConnection {
 public:
-    explicit TCustomWyreLoginConnection(IWyreNetwork* network = nullptr);
+    explicit TCustomWyreLoginConnection(IWyreNetwork* NetworkLayer = nullptr);
 
     void Open() override;
     void Close() override;

@@ -6,8 +6,8 @@
 
 #include "util/TextUtil.h"
 
-TCustomWyreLoginServer::TCustomWyreLoginServer(IWyreNetwork* network)
-    : TCustomWyreBaseServer(network),
+TCustomWyreLoginServer::TCustomWyreLoginServer(IWyreNetwork* Network)
+    : TCustomWyreBaseServer(Network),
       loggedIn_(
           [](const TWyreLoginServerConnection* a, const TWyreLoginServerConnection* b) {
               return CompareNames(a->Handle, b->Handle);
@@ -26,39 +26,39 @@ int32_t TCustomWyreLoginServer::ConnectionMaxLoginRefuse() const
 {
     return maxLoginRefuse_;
 }
-void TCustomWyreLoginServer::SetConnectionMaxLoginRefuse(int32_t value)
+void TCustomWyreLoginServer::SetConnectionMaxLoginRefuse(int32_t Value)
 {
-    maxLoginRefuse_ = value;
+    maxLoginRefuse_ = Value;
 }
 
 int32_t TCustomWyreLoginServer::ConnectionLoginDeadline() const
 {
     return loginDeadline_;
 }
-void TCustomWyreLoginServer::SetConnectionLoginDeadline(int32_t value)
+void TCustomWyreLoginServer::SetConnectionLoginDeadline(int32_t Value)
 {
-    loginDeadline_ = std::max(value, 0);
+    loginDeadline_ = std::max(Value, 0);
 }
 
-bool TCustomWyreLoginServer::IsSettled(const TWyreServerConnection* connection) const
+bool TCustomWyreLoginServer::IsSettled(const TWyreServerConnection* Connection) const
 {
-    const auto* login = dynamic_cast<const TWyreLoginServerConnection*>(connection);
-    return login ? login->LoggedIn : TCustomWyreBaseServer::IsSettled(connection);
+    const auto* login = dynamic_cast<const TWyreLoginServerConnection*>(Connection);
+    return login ? login->LoggedIn : TCustomWyreBaseServer::IsSettled(Connection);
 }
 
-bool TCustomWyreLoginServer::DeadlinePassed(const TWyreServerConnection* connection) const
+bool TCustomWyreLoginServer::DeadlinePassed(const TWyreServerConnection* Connection) const
 {
-    if (TCustomWyreBaseServer::DeadlinePassed(connection))
+    if (TCustomWyreBaseServer::DeadlinePassed(Connection))
         return true;
-    const auto* login = dynamic_cast<const TWyreLoginServerConnection*>(connection);
+    const auto* login = dynamic_cast<const TWyreLoginServerConnection*>(Connection);
     return login && !login->LoggedIn && loginDeadline_ > 0 &&
            login->CycleCount - login->outSinceCycle_ > static_cast<uint32_t>(loginDeadline_);
 }
 
-void TCustomWyreLoginServer::ForgetName(TWyreLoginServerConnection* connection)
+void TCustomWyreLoginServer::ForgetName(TWyreLoginServerConnection* Connection)
 {
-    connection->Handle = connection->acceptedHandle_;
-    connection->Password.clear();
+    Connection->Handle = Connection->acceptedHandle_;
+    Connection->Password.clear();
 }
 
 int TCustomWyreLoginServer::LoggedInCount() const
@@ -66,59 +66,59 @@ int TCustomWyreLoginServer::LoggedInCount() const
     return loggedIn_.Count();
 }
 
-TWyreLoginServerConnection* TCustomWyreLoginServer::LoggedInConnection(int index) const
+TWyreLoginServerConnection* TCustomWyreLoginServer::LoggedInConnection(int Index) const
 {
-    return loggedIn_.Items(index);
+    return loggedIn_.Items(Index);
 }
 
 TWyreLoginServerConnection*
-TCustomWyreLoginServer::Verifying(TWyreServerConnection* connection) const
+TCustomWyreLoginServer::Verifying(TWyreServerConnection* Connection) const
 {
-    if (!HoldsConnection(connection))
+    if (!HoldsConnection(Connection))
         return nullptr; // not ours, or already released: never dereferenced
-    auto* login = dynamic_cast<TWyreLoginServerConnection*>(connection);
+    auto* login = dynamic_cast<TWyreLoginServerConnection*>(Connection);
     return login && login->LoginState == lsVerifying ? login : nullptr;
 }
 
-void TCustomWyreLoginServer::EnterLoggedInList(TWyreLoginServerConnection* connection)
+void TCustomWyreLoginServer::EnterLoggedInList(TWyreLoginServerConnection* Connection)
 {
-    if (loggedIn_.IndexOfPointer(connection) < 0)
-        loggedIn_.Add(connection);
-    connection->LoggedIn = true;
-    connection->acceptedHandle_ = connection->Handle;
+    if (loggedIn_.IndexOfPointer(Connection) < 0)
+        loggedIn_.Add(Connection);
+    Connection->LoggedIn = true;
+    Connection->acceptedHandle_ = Connection->Handle;
 }
 
-void TCustomWyreLoginServer::LeaveLoggedInList(TWyreLoginServerConnection* connection)
+void TCustomWyreLoginServer::LeaveLoggedInList(TWyreLoginServerConnection* Connection)
 {
     // By pointer: a namesake differing only in letter case compares equal by handle.
-    const int index = loggedIn_.IndexOfPointer(connection);
+    const int index = loggedIn_.IndexOfPointer(Connection);
     if (index >= 0)
         loggedIn_.ExtractAt(index);
-    connection->LoggedIn = false;
-    connection->outSinceCycle_ = connection->CycleCount;
+    Connection->LoggedIn = false;
+    Connection->outSinceCycle_ = Connection->CycleCount;
 }
 
-void TCustomWyreLoginServer::AcceptLogin(TWyreServerConnection* connection)
+void TCustomWyreLoginServer::AcceptLogin(TWyreServerConnection* Connection)
 {
-    Accept(connection, &TCustomWyreLoginServer::DoLogin);
+    Accept(Connection, &TCustomWyreLoginServer::DoLogin);
 }
 
-void TCustomWyreLoginServer::AcceptNewAccount(TWyreServerConnection* connection)
+void TCustomWyreLoginServer::AcceptNewAccount(TWyreServerConnection* Connection)
 {
-    Accept(connection, &TCustomWyreLoginServer::DoNewAccount);
+    Accept(Connection, &TCustomWyreLoginServer::DoNewAccount);
 }
 
-void TCustomWyreLoginServer::Accept(TWyreServerConnection* connection, TConnectionStep done)
+void TCustomWyreLoginServer::Accept(TWyreServerConnection* Connection, TConnectionStep Done)
 {
-    if (TWyreLoginServerConnection* login = Verifying(connection)) {
+    if (TWyreLoginServerConnection* login = Verifying(Connection)) {
         login->LoginState = lsLoggedIn;
-        (this->*done)(login);
+        (this->*Done)(login);
     }
 }
 
-void TCustomWyreLoginServer::RejectLogin(TWyreServerConnection* connection)
+void TCustomWyreLoginServer::RejectLogin(TWyreServerConnection* Connection)
 {
-    TWyreLoginServerConnection* login = Verifying(connection);
+    TWyreLoginServerConnection* login = Verifying(Connection);
     if (!login)
         return;
     WriteServerMessage(*login->Factory, "Login failed.");
@@ -135,9 +135,9 @@ void TCustomWyreLoginServer::RejectLogin(TWyreServerConnection* connection)
     }
 }
 
-void TCustomWyreLoginServer::RejectNewAccount(TWyreServerConnection* connection)
+void TCustomWyreLoginServer::RejectNewAccount(TWyreServerConnection* Connection)
 {
-    TWyreLoginServerConnection* login = Verifying(connection);
+    TWyreLoginServerConnection* login = Verifying(Connection);
     if (!login)
         return;
     WriteServerMessage(*login->Factory,
@@ -148,91 +148,91 @@ void TCustomWyreLoginServer::RejectNewAccount(TWyreServerConnection* connection)
     WriteLoginPrompt(*login->Factory);
 }
 
-void TCustomWyreLoginServer::DoNewAccountVerify(TWyreServerConnection* connection,
-                                                const std::string& handle,
-                                                const std::string& password)
+void TCustomWyreLoginServer::DoNewAccountVerify(TWyreServerConnection* Connection,
+                                                const std::string& Handle,
+                                                const std::string& Password)
 {
-    Verify(connection, handle, password, OnNewAccountVerify,
+    Verify(Connection, Handle, Password, OnNewAccountVerify,
            &TCustomWyreLoginServer::AcceptNewAccount, &TCustomWyreLoginServer::RejectNewAccount);
 }
 
-void TCustomWyreLoginServer::DoLoginVerify(TWyreServerConnection* connection,
-                                           const std::string& handle, const std::string& password)
+void TCustomWyreLoginServer::DoLoginVerify(TWyreServerConnection* Connection,
+                                           const std::string& Handle, const std::string& Password)
 {
-    auto* login = dynamic_cast<TWyreLoginServerConnection*>(connection);
+    auto* login = dynamic_cast<TWyreLoginServerConnection*>(Connection);
     if (login && login->LoginFailures >= maxLoginRefuse_)
         return;
-    Verify(connection, handle, password, OnLoginVerify, &TCustomWyreLoginServer::AcceptLogin,
+    Verify(Connection, Handle, Password, OnLoginVerify, &TCustomWyreLoginServer::AcceptLogin,
            &TCustomWyreLoginServer::RejectLogin);
 }
 
-void TCustomWyreLoginServer::Verify(TWyreServerConnection* connection, const std::string& handle,
-                                    const std::string& password,
-                                    const TWyreServerLoginVerifyEvent& ask,
-                                    TConnectionStep accepted, TConnectionStep refused)
+void TCustomWyreLoginServer::Verify(TWyreServerConnection* Connection, const std::string& Handle,
+                                    const std::string& Password,
+                                    const TWyreServerLoginVerifyEvent& Ask,
+                                    TConnectionStep Accepted, TConnectionStep Refused)
 {
-    auto* login = dynamic_cast<TWyreLoginServerConnection*>(connection);
+    auto* login = dynamic_cast<TWyreLoginServerConnection*>(Connection);
     if (!login)
         return;
     login->LoginState = lsVerifying;
     TWyreLoginServerLoginFlag flag = lfAccept;
-    if (ask)
-        ask(this, connection, handle, password, flag);
+    if (Ask)
+        Ask(this, Connection, Handle, Password, flag);
     if (flag == lfAccept)
-        (this->*accepted)(connection);
+        (this->*Accepted)(Connection);
     else if (flag == lfRefuse)
-        (this->*refused)(connection);
+        (this->*Refused)(Connection);
 }
 
-void TCustomWyreLoginServer::DoNewAccount(TWyreServerConnection* connection)
+void TCustomWyreLoginServer::DoNewAccount(TWyreServerConnection* Connection)
 {
-    Complete(connection, OnNewAccount);
+    Complete(Connection, OnNewAccount);
 }
 
-void TCustomWyreLoginServer::Complete(TWyreServerConnection* connection,
-                                      const TWyreServerConnectionNotifyEvent& done)
+void TCustomWyreLoginServer::Complete(TWyreServerConnection* Connection,
+                                      const TWyreServerConnectionNotifyEvent& Done)
 {
-    auto* login = static_cast<TWyreLoginServerConnection*>(connection);
+    auto* login = static_cast<TWyreLoginServerConnection*>(Connection);
     EnterLoggedInList(login);
     WriteLoginComplete(*login->Factory);
-    if (done)
-        done(this, connection);
+    if (Done)
+        Done(this, Connection);
 }
 
-void TCustomWyreLoginServer::DoNewAccountFail(TWyreServerConnection* connection)
+void TCustomWyreLoginServer::DoNewAccountFail(TWyreServerConnection* Connection)
 {
     if (OnNewAccountFail)
-        OnNewAccountFail(this, connection);
+        OnNewAccountFail(this, Connection);
 }
 
-void TCustomWyreLoginServer::DoLogin(TWyreServerConnection* connection)
+void TCustomWyreLoginServer::DoLogin(TWyreServerConnection* Connection)
 {
-    Complete(connection, OnLogin);
+    Complete(Connection, OnLogin);
 }
 
-void TCustomWyreLoginServer::DoLoginFail(TWyreServerConnection* connection)
+void TCustomWyreLoginServer::DoLoginFail(TWyreServerConnection* Connection)
 {
     if (OnLoginFail)
-        OnLoginFail(this, connection);
+        OnLoginFail(this, Connection);
 }
 
-void TCustomWyreLoginServer::HandleCommand(TWyreServerConnection* connection, uint8_t command,
-                                           TWyrePacket* packet)
+void TCustomWyreLoginServer::HandleCommand(TWyreServerConnection* Connection, uint8_t Command,
+                                           TWyrePacket* Packet)
 {
-    auto* login = dynamic_cast<TWyreLoginServerConnection*>(connection);
-    if (!login || (command != cmdNewAccount && command != cmdLogin && command != cmdLogout)) {
-        TCustomWyreBaseServer::HandleCommand(connection, command, packet);
+    auto* login = dynamic_cast<TWyreLoginServerConnection*>(Connection);
+    if (!login || (Command != cmdNewAccount && Command != cmdLogin && Command != cmdLogout)) {
+        TCustomWyreBaseServer::HandleCommand(Connection, Command, Packet);
         return;
     }
-    if (command == cmdLogout) {
-        connection->State = scDropping;
+    if (Command == cmdLogout) {
+        Connection->State = scDropping;
         login->LoginState = lsNone;
         return;
     }
-    const uint8_t key = command == cmdLogin ? LoginKey : NewAccountKey;
-    const std::string handle = TrimBlanksAndControls(packet->ReadScrambledString(key));
-    const std::string password = packet->ReadScrambledString(key);
-    if (command == cmdLogin && login->LoginFailures >= maxLoginRefuse_)
+    const uint8_t key = Command == cmdLogin ? LoginKey : NewAccountKey;
+    const std::string handle = TrimBlanksAndControls(Packet->ReadScrambledString(key));
+    const std::string password = Packet->ReadScrambledString(key);
+    if (Command == cmdLogin && login->LoginFailures >= maxLoginRefuse_)
         return; // ignored: the connection is closing after its last allowed refusal
     // A request from a connection already logged in takes it out of the list first: the list
     // is ordered by Handle, which changes now, and the verdict may put it back (once).
@@ -240,29 +240,29 @@ void TCustomWyreLoginServer::HandleCommand(TWyreServerConnection* connection, ui
         LeaveLoggedInList(login);
     login->Handle = handle;
     login->Password = password;
-    if (command == cmdLogin)
-        DoLoginVerify(connection, handle, password);
+    if (Command == cmdLogin)
+        DoLoginVerify(Connection, handle, password);
     else
-        DoNewAccountVerify(connection, handle, password);
+        DoNewAccountVerify(Connection, handle, password);
 }
 
-std::unique_ptr<TWyreServerConnection> TCustomWyreLoginServer::CreateConnection(IWyreSocket* socket)
+std::unique_ptr<TWyreServerConnection> TCustomWyreLoginServer::CreateConnection(IWyreSocket* Socket)
 {
-    return std::make_unique<TWyreLoginServerConnection>(socket);
+    return std::make_unique<TWyreLoginServerConnection>(Socket);
 }
 
-void TCustomWyreLoginServer::RemoveConnection(TWyreServerConnection* connection)
+void TCustomWyreLoginServer::RemoveConnection(TWyreServerConnection* Connection)
 {
-    if (auto* login = dynamic_cast<TWyreLoginServerConnection*>(connection);
+    if (auto* login = dynamic_cast<TWyreLoginServerConnection*>(Connection);
         login && login->LoggedIn)
         LeaveLoggedInList(login);
-    TCustomWyreBaseServer::RemoveConnection(connection);
+    TCustomWyreBaseServer::RemoveConnection(Connection);
 }
 
-void TCustomWyreLoginServer::DoAnnounce(TWyreServerConnection* connection)
+void TCustomWyreLoginServer::DoAnnounce(TWyreServerConnection* Connection)
 {
-    TCustomWyreBaseServer::DoAnnounce(connection);
-    if (auto* login = dynamic_cast<TWyreLoginServerConnection*>(connection)) {
+    TCustomWyreBaseServer::DoAnnounce(Connection);
+    if (auto* login = dynamic_cast<TWyreLoginServerConnection*>(Connection)) {
         login->LoginState = lsPrompted;
         WriteLoginPrompt(*login->Factory);
     }

@@ -39,16 +39,16 @@ using TWyreServerLoginVerifyEvent = std::function<void(
 
 class TCustomWyreLoginServer : public TCustomWyreBaseServer {
 public:
-    explicit TCustomWyreLoginServer(IWyreNetwork* network = nullptr);
+    explicit TCustomWyreLoginServer(IWyreNetwork* Network = nullptr);
     ~TCustomWyreLoginServer() override;
 
     int32_t ConnectionMaxLoginRefuse() const; // default 3
-    void SetConnectionMaxLoginRefuse(int32_t value);
+    void SetConnectionMaxLoginRefuse(int32_t Value);
     // Cycles a connection may stay without being logged in, from its acceptance or from
     // leaving the logged-in list (0 = no deadline); pings do not extend it. Default 100 (10 s
     // with 100-ms cycles). A deferred verdict must come within it.
     int32_t ConnectionLoginDeadline() const;
-    void SetConnectionLoginDeadline(int32_t value);
+    void SetConnectionLoginDeadline(int32_t Value);
 
     // Each acts only on a connection whose LoginState is lsVerifying.
     void AcceptLogin(TWyreServerConnection* Connection);
@@ -58,7 +58,7 @@ public:
 
     // The logged-in connections, ordered by Handle (case-insensitive).
     int LoggedInCount() const;
-    TWyreLoginServerConnection* LoggedInConnection(int index) const;
+    TWyreLoginServerConnection* LoggedInConnection(int Index) const;
 
     TWyreServerLoginVerifyEvent OnLoginVerify;
     TWyreServerLoginVerifyEvent OnNewAccountVerify;

@@ -12,24 +12,24 @@ namespace {
 constexpr int32_t InitialRoom = 100;
 constexpr int32_t MaxShortLength = 255;
 
-void PutInteger(uint8_t* at, uint32_t value)
+void PutInteger(uint8_t* At, uint32_t Value)
 {
-    at[0] = static_cast<uint8_t>(value >> 24);
-    at[1] = static_cast<uint8_t>(value >> 16);
-    at[2] = static_cast<uint8_t>(value >> 8);
-    at[3] = static_cast<uint8_t>(value);
+    At[0] = static_cast<uint8_t>(Value >> 24);
+    At[1] = static_cast<uint8_t>(Value >> 16);
+    At[2] = static_cast<uint8_t>(Value >> 8);
+    At[3] = static_cast<uint8_t>(Value);
 }
 
 } // namespace
 
 TWyrePacket::TWyrePacket() = default;
 
-TWyrePacket::TWyrePacket(const uint8_t* body, int32_t count)
-    : size_(count > 0 ? count : 0), remaining_(size_), finalized_(true), received_(true)
+TWyrePacket::TWyrePacket(const uint8_t* BodyBytes, int32_t Count)
+    : size_(Count > 0 ? Count : 0), remaining_(size_), finalized_(true), received_(true)
 {
     if (size_ > 0) {
         buffer_ = std::make_unique_for_overwrite<uint8_t[]>(size_t(size_));
-        std::memcpy(buffer_.get(), body, size_t(size_));
+        std::memcpy(buffer_.get(), BodyBytes, size_t(size_));
     }
 }
 
@@ -51,13 +51,13 @@ void TWyrePacket::BeginHeader()
     headerBegun_ = true;
 }
 
-uint8_t* TWyrePacket::PrepareWrite(int32_t count)
+uint8_t* TWyrePacket::PrepareWrite(int32_t Count)
 {
     if (finalized_)
         throw EWriteToFinalizedPacket();
     if (!headerBegun_)
         BeginHeader();
-    const int64_t needed = int64_t(writePos_) + count;
+    const int64_t needed = int64_t(writePos_) + Count;
     if (needed > capacity_) {
         // Doubling, but never far past the largest packet a peer accepts.
         int64_t grown =
@@ -72,32 +72,32 @@ uint8_t* TWyrePacket::PrepareWrite(int32_t count)
         capacity_ = static_cast<int32_t>(grown);
     }
     uint8_t* at = buffer_.get() + writePos_;
-    writePos_ += count;
-    size_ += count;
+    writePos_ += Count;
+    size_ += Count;
     return at;
 }
 
-void TWyrePacket::WriteNumber(uint32_t value, int byteCount)
+void TWyrePacket::WriteNumber(uint32_t Value, int ByteCount)
 {
-    uint8_t* at = PrepareWrite(byteCount > 0 ? byteCount : 0);
-    for (int k = byteCount - 1; k >= 0; --k)
-        *at++ = k >= 4 ? 0 : static_cast<uint8_t>(value >> (8 * k));
+    uint8_t* at = PrepareWrite(ByteCount > 0 ? ByteCount : 0);
+    for (int k = ByteCount - 1; k >= 0; --k)
+        *at++ = k >= 4 ? 0 : static_cast<uint8_t>(Value >> (8 * k));
 }
 
-void TWyrePacket::WriteString(std::string_view text)
+void TWyrePacket::WriteString(std::string_view Text)
 {
-    const auto length = static_cast<int32_t>(text.size());
+    const auto length = static_cast<int32_t>(Text.size());
     uint8_t* at = PrepareWrite(length + 1);
     if (length > 0)
-        std::memcpy(at, text.data(), size_t(length));
+        std::memcpy(at, Text.data(), size_t(length));
     at[length] = 0;
 }
 
-void TWyrePacket::WriteScrambledString(std::string_view text, uint8_t key)
+void TWyrePacket::WriteScrambledString(std::string_view Text, uint8_t Key)
 {
-    uint8_t* at = PrepareWrite(static_cast<int32_t>(text.size()) + 1);
-    uint8_t k = key;
-    for (char ch : text) {
+    uint8_t* at = PrepareWrite(static_cast<int32_t>(Text.size()) + 1);
+    uint8_t k = Key;
+    for (char ch : Text) {
         const auto c = static_cast<uint8_t>(ch);
         *at++ = c ^ k;
         k = c;
@@ -105,19 +105,19 @@ void TWyrePacket::WriteScrambledString(std::string_view text, uint8_t key)
     *at = k;
 }
 
-void TWyrePacket::WriteBytes(const uint8_t* data, int32_t count)
+void TWyrePacket::WriteBytes(const uint8_t* Bytes, int32_t Count)
 {
-    if (count <= 0)
+    if (Count <= 0)
         return;
-    std::memcpy(PrepareWrite(count), data, size_t(count));
+    std::memcpy(PrepareWrite(Count), Bytes, size_t(Count));
 }
 
-void TWyrePacket::TruncateBody(int32_t count)
+void TWyrePacket::TruncateBody(int32_t Count)
 {
-    if (finalized_ || !headerBegun_ || count < 0 || count >= size_ - 4)
+    if (finalized_ || !headerBegun_ || Count < 0 || Count >= size_ - 4)
         return;
-    size_ = 4 + count;
-    writePos_ = ReservedHeaderBytes + count;
+    size_ = 4 + Count;
+    writePos_ = ReservedHeaderBytes + Count;
 }
 
 uint8_t TWyrePacket::ReadByte()
@@ -159,10 +159,10 @@ std::string TWyrePacket::ReadString()
     return text;
 }
 
-std::string TWyrePacket::ReadScrambledString(uint8_t key)
+std::string TWyrePacket::ReadScrambledString(uint8_t Key)
 {
     std::string text;
-    uint8_t k = key;
+    uint8_t k = Key;
     for (;;) {
         const uint8_t c = ReadByte() ^ k;
         k = c;
@@ -177,7 +177,7 @@ bool TWyrePacket::HasData() const
     return finalized_ && remaining_ > 0;
 }
 
-void TWyrePacket::Finalize(TWyreCompressor* compressor)
+void TWyrePacket::Finalize(TWyreCompressor* Compressor)
 {
     if (finalized_)
         return;
@@ -188,8 +188,8 @@ void TWyrePacket::Finalize(TWyreCompressor* compressor)
     uint8_t* data = buffer_.get();
     bool compressed = false;
     int32_t compressedLength = 0;
-    if (compressor != nullptr && bodyLength > 0) {
-        compressedLength = compressor->Compress(data + ReservedHeaderBytes, bodyLength);
+    if (Compressor != nullptr && bodyLength > 0) {
+        compressedLength = Compressor->Compress(data + ReservedHeaderBytes, bodyLength);
         compressed = compressedLength + 4 < bodyLength;
     }
 
@@ -200,13 +200,13 @@ void TWyrePacket::Finalize(TWyreCompressor* compressor)
             // Short form: the compressed bytes go straight to their final place.
             data[3] = static_cast<uint8_t>(size_);
             PutInteger(data + 4, static_cast<uint32_t>(bodyLength));
-            compressor->CopyResult(data + 8, compressedLength);
+            Compressor->CopyResult(data + 8, compressedLength);
         } else {
             size_ += 4;
             data[3] = 0;
             PutInteger(data + 4, static_cast<uint32_t>(size_));
             PutInteger(data + 8, static_cast<uint32_t>(bodyLength));
-            compressor->CopyResult(data + ReservedHeaderBytes, compressedLength);
+            Compressor->CopyResult(data + ReservedHeaderBytes, compressedLength);
         }
     } else if (size_ <= MaxShortLength) {
         data[3] = static_cast<uint8_t>(size_);

@@ -38,15 +38,15 @@ public:
     // An empty outgoing packet; no buffer until the first write.
     TWyrePacket();
     // A received packet: copies Count body bytes; finalized (read-only) from the start.
-    TWyrePacket(const uint8_t* body, int32_t count);
+    TWyrePacket(const uint8_t* BodyBytes, int32_t Count);
     TWyrePacket(const TWyrePacket&) = delete;
     TWyrePacket& operator=(const TWyrePacket&) = delete;
     ~TWyrePacket();
 
     // Writing (outgoing only). Each throws EWriteToFinalizedPacket once finalized.
-    void WriteNumber(uint32_t value, int byteCount);
-    void WriteString(std::string_view text);
-    void WriteScrambledString(std::string_view text, uint8_t key);
+    void WriteNumber(uint32_t Value, int ByteCount);
+    void WriteString(std::string_view Text);
+    void WriteScrambledString(std::string_view Text, uint8_t Key);
 
     // Reading (received only; an outgoing packet has nothing to read). Each throws
     // EReadPastEndOfStream when the body runs out: ReadInteger then consumes nothing,
@@ -54,22 +54,22 @@ public:
     uint8_t ReadByte();
     int32_t ReadInteger();
     std::string ReadString();
-    std::string ReadScrambledString(uint8_t key);
+    std::string ReadScrambledString(uint8_t Key);
     bool HasData() const;
 
     // Appends raw body bytes (outgoing only; the factory moves a command with it).
-    void WriteBytes(const uint8_t* data, int32_t count);
+    void WriteBytes(const uint8_t* Bytes, int32_t Count);
 
     // Writes the final header, compresses the body in place when that saves more than
-    // 4 bytes (compressor may be null: no compression), makes the packet read-only and
+    // 4 bytes (Compressor may be null: no compression), makes the packet read-only and
     // shrinks its buffer to the wire image. A second call does nothing.
-    void Finalize(TWyreCompressor* compressor);
+    void Finalize(TWyreCompressor* Compressor);
 
     // Outgoing, not yet finalized: the body written so far, and cutting it back to its first
     // Count bytes (the factory moves or drops a trailing command with these).
     int32_t BodySize() const { return headerBegun_ ? size_ - 4 : 0; }
     const uint8_t* Body() const { return buffer_.get() + ReservedHeaderBytes; }
-    void TruncateBody(int32_t count);
+    void TruncateBody(int32_t Count);
     // Bytes of memory the packet holds for its data (its buffer), for queue bounds.
     int32_t HeldBytes() const { return received_ ? size_ : capacity_; }
 
@@ -84,8 +84,8 @@ public:
 
 private:
     void BeginHeader();
-    // Makes room for count more bytes at writePos_ and returns where they go.
-    uint8_t* PrepareWrite(int32_t count);
+    // Makes room for Count more bytes at writePos_ and returns where they go.
+    uint8_t* PrepareWrite(int32_t Count);
 
     std::unique_ptr<uint8_t[]> buffer_; // outgoing wire image, or the received body
     int32_t capacity_ = 0;              // outgoing: allocated bytes of buffer_

@@ -13,9 +13,9 @@ void TWyrePacketFactory::MarkCommandBoundary()
     ++boundaryCounter;
 }
 
-void TWyrePacketFactory::AddData(const uint8_t* buffer, int32_t count)
+void TWyrePacketFactory::AddData(const uint8_t* Buffer, int32_t Count)
 {
-    processor_.AddData(buffer, count);
+    processor_.AddData(Buffer, Count);
 }
 
 std::unique_ptr<TWyrePacket> TWyrePacketFactory::NextPacket()
@@ -33,7 +33,7 @@ const std::string& TWyrePacketFactory::BrokenReason() const
     return processor_.BrokenReason();
 }
 
-bool TWyrePacketFactory::Admit(int64_t count)
+bool TWyrePacketFactory::Admit(int64_t Count)
 {
     const int32_t body = packet_ ? packet_->BodySize() : 0;
     if (boundarySeen_ != boundaryCounter) {
@@ -43,10 +43,10 @@ bool TWyrePacketFactory::Admit(int64_t count)
     }
     if (refusing_)
         return false;
-    if (body + count <= MaxSentBodyBytes)
+    if (body + Count <= MaxSentBodyBytes)
         return true;
     const int32_t command = body - commandStart_;
-    if (commandStart_ > 0 && command + count <= MaxSentBodyBytes) {
+    if (commandStart_ > 0 && command + Count <= MaxSentBodyBytes) {
         // Finish the packet before this command and carry the command over.
         auto next = std::make_unique<TWyrePacket>();
         next->WriteBytes(packet_->Body() + commandStart_, command);
@@ -68,39 +68,39 @@ bool TWyrePacketFactory::Admit(int64_t count)
     return false;
 }
 
-void TWyrePacketFactory::BeginCommand(uint8_t command)
+void TWyrePacketFactory::BeginCommand(uint8_t Command)
 {
     boundarySeen_ = boundaryCounter;
     commandStart_ = packet_ ? packet_->BodySize() : 0;
     refusing_ = false;
-    WriteNumber(command, 1);
+    WriteNumber(Command, 1);
 }
 
-void TWyrePacketFactory::WriteNumber(uint32_t value, int byteCount)
+void TWyrePacketFactory::WriteNumber(uint32_t Value, int ByteCount)
 {
-    if (!Admit(byteCount > 0 ? byteCount : 0))
+    if (!Admit(ByteCount > 0 ? ByteCount : 0))
         return;
     if (!packet_)
         packet_ = std::make_unique<TWyrePacket>();
-    packet_->WriteNumber(value, byteCount);
+    packet_->WriteNumber(Value, ByteCount);
 }
 
-void TWyrePacketFactory::WriteString(std::string_view text)
+void TWyrePacketFactory::WriteString(std::string_view Text)
 {
-    if (!Admit(int64_t(text.size()) + 1))
+    if (!Admit(int64_t(Text.size()) + 1))
         return;
     if (!packet_)
         packet_ = std::make_unique<TWyrePacket>();
-    packet_->WriteString(text);
+    packet_->WriteString(Text);
 }
 
-void TWyrePacketFactory::WriteScrambledString(std::string_view text, uint8_t key)
+void TWyrePacketFactory::WriteScrambledString(std::string_view Text, uint8_t Key)
 {
-    if (!Admit(int64_t(text.size()) + 1))
+    if (!Admit(int64_t(Text.size()) + 1))
         return;
     if (!packet_)
         packet_ = std::make_unique<TWyrePacket>();
-    packet_->WriteScrambledString(text, key);
+    packet_->WriteScrambledString(Text, Key);
 }
 
 std::unique_ptr<TWyrePacket> TWyrePacketFactory::TakePacket()

@@ -34,17 +34,17 @@ public:
     // complete). The caller owns the packet. A stream that breaks the protocol (see
     // docs/PROTOCOL.md, "Limits") makes Broken() true; NextPacket then returns null for good
     // and the connection must be dropped (server) or closed (client).
-    void AddData(const uint8_t* buffer, int32_t count);
+    void AddData(const uint8_t* Buffer, int32_t Count);
     std::unique_ptr<TWyrePacket> NextPacket();
     bool Broken() const;
     const std::string& BrokenReason() const;
 
     // Sending side: write into the packet under construction (created at the first write).
     // BeginCommand writes the command byte and marks where the command starts.
-    void BeginCommand(uint8_t command);
-    void WriteNumber(uint32_t value, int byteCount);
-    void WriteString(std::string_view text);
-    void WriteScrambledString(std::string_view text, uint8_t key);
+    void BeginCommand(uint8_t Command);
+    void WriteNumber(uint32_t Value, int ByteCount);
+    void WriteString(std::string_view Text);
+    void WriteScrambledString(std::string_view Text, uint8_t Key);
     // Hands over the oldest finished packet, else the packet under construction finalized
     // with this factory's compressor; null when nothing was written since the last call.
     // Call it until it returns null to take everything. The caller owns the packet.
@@ -59,8 +59,8 @@ public:
     static void MarkCommandBoundary();
 
 private:
-    // Makes room for count more body bytes; false when the command is refused.
-    bool Admit(int64_t count);
+    // Makes room for Count more body bytes; false when the command is refused.
+    bool Admit(int64_t Count);
 
     TWyreCompressor compressor_;
     TWyrePacketProcessor processor_;

@@ -9,15 +9,15 @@
 
 namespace {
 
-int32_t GetInteger(const uint8_t* at)
+int32_t GetInteger(const uint8_t* At)
 {
-    return static_cast<int32_t>((uint32_t(at[0]) << 24) | (uint32_t(at[1]) << 16) |
-                                (uint32_t(at[2]) << 8) | uint32_t(at[3]));
+    return static_cast<int32_t>((uint32_t(At[0]) << 24) | (uint32_t(At[1]) << 16) |
+                                (uint32_t(At[2]) << 8) | uint32_t(At[3]));
 }
 
-bool IsMagic(const uint8_t* at)
+bool IsMagic(const uint8_t* At)
 {
-    return at[0] == 'W' && at[1] == 'Y' && (at[2] == 'P' || at[2] == 'Z');
+    return At[0] == 'W' && At[1] == 'Y' && (At[2] == 'P' || At[2] == 'Z');
 }
 
 } // namespace
@@ -32,11 +32,11 @@ TWyrePacketStream::TWyrePacketStream()
 
 TWyrePacketStream::~TWyrePacketStream() = default;
 
-void TWyrePacketStream::AddData(const uint8_t* buffer, int32_t count)
+void TWyrePacketStream::AddData(const uint8_t* Buffer, int32_t Count)
 {
-    if (count <= 0)
+    if (Count <= 0)
         return;
-    const int64_t over = int64_t(Limit) + count - Capacity;
+    const int64_t over = int64_t(Limit) + Count - Capacity;
     if (over > 0) {
         const int64_t grown = Capacity + (over / GrowthStep + 1) * GrowthStep;
         auto data = std::make_unique_for_overwrite<uint8_t[]>(size_t(grown));
@@ -45,8 +45,8 @@ void TWyrePacketStream::AddData(const uint8_t* buffer, int32_t count)
         Data = std::move(data);
         Capacity = static_cast<int32_t>(grown);
     }
-    std::memcpy(Data.get() + Limit, buffer, size_t(count));
-    Limit += count;
+    std::memcpy(Data.get() + Limit, Buffer, size_t(Count));
+    Limit += Count;
 }
 
 void TWyrePacketStream::Compact()
@@ -75,25 +75,25 @@ void TWyrePacketStream::Release()
 TWyrePacketProcessor::TWyrePacketProcessor() = default;
 TWyrePacketProcessor::~TWyrePacketProcessor() = default;
 
-void TWyrePacketProcessor::Break(const char* reason)
+void TWyrePacketProcessor::Break(const char* Reason)
 {
     broken_ = true;
-    brokenReason_ = reason;
+    brokenReason_ = Reason;
     stream_.Release();
 }
 
-void TWyrePacketProcessor::AddData(const uint8_t* buffer, int32_t count)
+void TWyrePacketProcessor::AddData(const uint8_t* Buffer, int32_t Count)
 {
-    if (broken_ || count <= 0)
+    if (broken_ || Count <= 0)
         return;
     // Bytes still held: from the current packet's magic once found, else from Position.
     const int32_t held =
         stream_.Limit - (parseState_ > psMagic ? stream_.PacketStart : stream_.Position);
-    if (int64_t(held) + count > MaxBufferedBytes) {
+    if (int64_t(held) + Count > MaxBufferedBytes) {
         Break("too many received bytes held without a complete packet");
         return;
     }
-    stream_.AddData(buffer, count);
+    stream_.AddData(Buffer, Count);
 }
 
 void TWyrePacketProcessor::AfterPacket()
@@ -103,7 +103,7 @@ void TWyrePacketProcessor::AfterPacket()
     parseState_ = psReset;
 }
 
-std::unique_ptr<TWyrePacket> TWyrePacketProcessor::NextPacket(TWyreCompressor* compressor)
+std::unique_ptr<TWyrePacket> TWyrePacketProcessor::NextPacket(TWyreCompressor* Compressor)
 {
     TWyrePacketStream& s = stream_;
     while (!broken_) {
@@ -187,15 +187,15 @@ std::unique_ptr<TWyrePacket> TWyrePacketProcessor::NextPacket(TWyreCompressor* c
             if (!s.Compressed) {
                 packet = std::make_unique<TWyrePacket>(body, count);
             } else {
-                if (compressor == nullptr) {
+                if (Compressor == nullptr) {
                     Break("compressed packet without a compressor");
                     break;
                 }
-                if (compressor->Decompress(body, count, s.BodyLength) != s.BodyLength) {
+                if (Compressor->Decompress(body, count, s.BodyLength) != s.BodyLength) {
                     Break("compressed body does not inflate to its announced length");
                     break;
                 }
-                packet = std::make_unique<TWyrePacket>(compressor->WorkBuffer(), s.BodyLength);
+                packet = std::make_unique<TWyrePacket>(Compressor->WorkBuffer(), s.BodyLength);
             }
             s.Position = s.PacketStart + s.PacketLength;
             AfterPacket();

@@ -41,9 +41,9 @@ public:
     TWyrePacketStream& operator=(const TWyrePacketStream&) = delete;
     ~TWyrePacketStream();
 
-    // Appends count received bytes (nothing when count <= 0), growing the buffer in whole
+    // Appends Count received bytes (nothing when Count <= 0), growing the buffer in whole
     // steps of GrowthStep bytes.
-    void AddData(const uint8_t* buffer, int32_t count);
+    void AddData(const uint8_t* Buffer, int32_t Count);
     // Moves the bytes from Position to Limit to the front (Position becomes 0); releases the
     // buffer (Capacity 0) when none are left.
     void Compact();
@@ -78,12 +78,12 @@ public:
     TWyrePacketProcessor();
     ~TWyrePacketProcessor();
 
-    // Appends received bytes; ignored when count <= 0 or once broken. Breaks the processor
+    // Appends received bytes; ignored when Count <= 0 or once broken. Breaks the processor
     // when the bytes held and not yet cut out would exceed MaxBufferedBytes.
-    void AddData(const uint8_t* buffer, int32_t count);
+    void AddData(const uint8_t* Buffer, int32_t Count);
     // The next complete packet (finalized, caller owns it) or null; at most one per call.
-    // A compressed packet is inflated with compressor (null: the processor breaks).
-    std::unique_ptr<TWyrePacket> NextPacket(TWyreCompressor* compressor);
+    // A compressed packet is inflated with Compressor (null: the processor breaks).
+    std::unique_ptr<TWyrePacket> NextPacket(TWyreCompressor* Compressor);
 
     bool Broken() const { return broken_; }
     // Why the processor broke; empty while it is not broken.
@@ -93,7 +93,7 @@ public:
     const TWyrePacketStream& Stream() const { return stream_; }
 
 private:
-    void Break(const char* reason);
+    void Break(const char* Reason);
     void AfterPacket();
 
     TWyrePacketStream stream_;

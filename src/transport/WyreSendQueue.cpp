@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transport/WyreSendQueue.h"
 
-void TWyreSendQueue::Push(std::unique_ptr<TWyrePacket> packet, bool mayWait)
+void TWyreSendQueue::Push(std::unique_ptr<TWyrePacket> Packet, bool MayWait)
 {
-    if (!packet)
+    if (!Packet)
         return;
-    packet->Data(); // finalized: its size and buffer no longer change
-    heldBytes_ += packet->HeldBytes();
-    unsentBytes_ += packet->Size();
-    (mayWait ? waiting_ : urgent_).push_back(std::move(packet));
+    Packet->Data(); // finalized: its size and buffer no longer change
+    heldBytes_ += Packet->HeldBytes();
+    unsentBytes_ += Packet->Size();
+    (MayWait ? waiting_ : urgent_).push_back(std::move(Packet));
 }
 
 std::deque<std::unique_ptr<TWyrePacket>>& TWyreSendQueue::FrontLane()
@@ -18,7 +18,7 @@ std::deque<std::unique_ptr<TWyrePacket>>& TWyreSendQueue::FrontLane()
     return urgent_.empty() ? waiting_ : urgent_;
 }
 
-int32_t TWyreSendQueue::SendFront(IWyreSocket& socket)
+int32_t TWyreSendQueue::SendFront(IWyreSocket& Socket)
 {
     if (Empty())
         return -1;
@@ -26,7 +26,7 @@ int32_t TWyreSendQueue::SendFront(IWyreSocket& socket)
     const bool waiting = &lane == &waiting_;
     TWyrePacket* packet = lane.front().get();
     const int32_t size = packet->Size();
-    const int32_t sent = socket.Send(packet->Data() + offset_, size - offset_);
+    const int32_t sent = Socket.Send(packet->Data() + offset_, size - offset_);
     // The socket may have re-entered the owner, which may have cleared the queue.
     if (sent < 0 || lane.empty() || lane.front().get() != packet)
         return -1;

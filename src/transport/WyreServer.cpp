@@ -13,13 +13,13 @@ static_assert(QtWyreNetwork::ListenBacklog >= TCustomWyreBaseServer::MaxConnecti
 // ---------------------------------------------------------------------------------------------
 // TWyreServerConnection
 
-TWyreServerConnection::TWyreServerConnection(IWyreSocket* socket)
-    : Socket(socket), Factory(std::make_unique<TWyrePacketFactory>()),
+TWyreServerConnection::TWyreServerConnection(IWyreSocket* ClientSocket)
+    : Socket(ClientSocket), Factory(std::make_unique<TWyrePacketFactory>()),
       ChatFactory(std::make_unique<TWyrePacketFactory>()),
-      socketId_(reinterpret_cast<uintptr_t>(socket))
+      socketId_(reinterpret_cast<uintptr_t>(ClientSocket))
 {
-    if (socket && socket->Connected())
-        RemoteAddress = socket->PeerAddress();
+    if (ClientSocket && ClientSocket->Connected())
+        RemoteAddress = ClientSocket->PeerAddress();
 }
 
 TWyreServerConnection::~TWyreServerConnection() = default;
@@ -32,8 +32,8 @@ int64_t TWyreServerConnection::QueuedBytes() const
 // ---------------------------------------------------------------------------------------------
 // TCustomWyreBaseServer
 
-TCustomWyreBaseServer::TCustomWyreBaseServer(IWyreNetwork* network)
-    : network_(network ? network : DefaultWyreNetwork()),
+TCustomWyreBaseServer::TCustomWyreBaseServer(IWyreNetwork* Network)
+    : network_(Network ? Network : DefaultWyreNetwork()),
       active_(
           [](const TWyreServerConnection* a, const TWyreServerConnection* b) {
               return CompareSocketIds(a->socketId_, b->socketId_);
@@ -65,9 +65,9 @@ uint32_t TCustomWyreBaseServer::ID() const
 {
     return id_;
 }
-void TCustomWyreBaseServer::SetID(uint32_t value)
+void TCustomWyreBaseServer::SetID(uint32_t Value)
 {
-    if (ChangeSetting(id_, value))
+    if (ChangeSetting(id_, Value))
         ApplySettings();
 }
 
@@ -75,9 +75,9 @@ int32_t TCustomWyreBaseServer::Version() const
 {
     return version_;
 }
-void TCustomWyreBaseServer::SetVersion(int32_t value)
+void TCustomWyreBaseServer::SetVersion(int32_t Value)
 {
-    if (ChangeSetting(version_, value))
+    if (ChangeSetting(version_, Value))
         ApplySettings();
 }
 
@@ -85,47 +85,47 @@ int32_t TCustomWyreBaseServer::ConnectionBandwidthMaximum() const
 {
     return bandwidthMaximum_;
 }
-void TCustomWyreBaseServer::SetConnectionBandwidthMaximum(int32_t value)
+void TCustomWyreBaseServer::SetConnectionBandwidthMaximum(int32_t Value)
 {
-    bandwidthMaximum_ = std::max(value, 0);
+    bandwidthMaximum_ = std::max(Value, 0);
 }
 
 int32_t TCustomWyreBaseServer::ConnectionPingInterval() const
 {
     return pingInterval_;
 }
-void TCustomWyreBaseServer::SetConnectionPingInterval(int32_t value)
+void TCustomWyreBaseServer::SetConnectionPingInterval(int32_t Value)
 {
-    pingInterval_ = std::max(value, 0);
+    pingInterval_ = std::max(Value, 0);
 }
 
 int32_t TCustomWyreBaseServer::ConnectionPingTimeOut() const
 {
     return pingTimeOut_;
 }
-void TCustomWyreBaseServer::SetConnectionPingTimeOut(int32_t value)
+void TCustomWyreBaseServer::SetConnectionPingTimeOut(int32_t Value)
 {
-    pingTimeOut_ = std::max(value, 0);
+    pingTimeOut_ = std::max(Value, 0);
 }
 
 int32_t TCustomWyreBaseServer::ConnectionAnnounceDeadline() const
 {
     return announceDeadline_;
 }
-void TCustomWyreBaseServer::SetConnectionAnnounceDeadline(int32_t value)
+void TCustomWyreBaseServer::SetConnectionAnnounceDeadline(int32_t Value)
 {
-    announceDeadline_ = std::max(value, 0);
+    announceDeadline_ = std::max(Value, 0);
 }
 
 bool TCustomWyreBaseServer::ServerActive() const
 {
     return serverActive_;
 }
-void TCustomWyreBaseServer::SetServerActive(bool value)
+void TCustomWyreBaseServer::SetServerActive(bool Value)
 {
-    if (value == serverActive_)
+    if (Value == serverActive_)
         return;
-    if (!value) {
+    if (!Value) {
         Stop();
         return;
     }
@@ -139,9 +139,9 @@ int32_t TCustomWyreBaseServer::ServerPort() const
 {
     return serverPort_;
 }
-void TCustomWyreBaseServer::SetServerPort(int32_t value)
+void TCustomWyreBaseServer::SetServerPort(int32_t Value)
 {
-    if (ChangeSetting(serverPort_, value))
+    if (ChangeSetting(serverPort_, Value))
         ApplySettings();
 }
 
@@ -149,10 +149,10 @@ uint32_t TCustomWyreBaseServer::ServerUpdateInterval() const
 {
     return updateInterval_;
 }
-void TCustomWyreBaseServer::SetServerUpdateInterval(uint32_t value)
+void TCustomWyreBaseServer::SetServerUpdateInterval(uint32_t Value)
 {
-    value = std::max<uint32_t>(value, 1);
-    if (ChangeSetting(updateInterval_, value))
+    Value = std::max<uint32_t>(Value, 1);
+    if (ChangeSetting(updateInterval_, Value))
         ApplySettings();
 }
 
@@ -180,28 +180,28 @@ void TCustomWyreBaseServer::Stop()
     stopPending_ = true;
 }
 
-void TCustomWyreBaseServer::WaitForStop(uint32_t timeoutMs)
+void TCustomWyreBaseServer::WaitForStop(uint32_t TimeoutMs)
 {
     if (serverActive_)
         return;
     const uint32_t start = network_->Milliseconds();
     while (cycling_ && !serverActive_) {
         const uint32_t elapsed = network_->Milliseconds() - start;
-        if (elapsed >= timeoutMs)
+        if (elapsed >= TimeoutMs)
             break;
-        network_->WaitForEvents(std::min<uint32_t>(timeoutMs - elapsed, 50));
+        network_->WaitForEvents(std::min<uint32_t>(TimeoutMs - elapsed, 50));
     }
 }
 
-void TCustomWyreBaseServer::BroadcastServerMessage(const std::string& text)
+void TCustomWyreBaseServer::BroadcastServerMessage(const std::string& Text)
 {
     for (TWyreServerConnection* connection : active_)
-        WriteServerMessage(*connection->Factory, text);
+        WriteServerMessage(*connection->Factory, Text);
 }
 
-bool TCustomWyreBaseServer::HoldsConnection(const TWyreServerConnection* connection) const
+bool TCustomWyreBaseServer::HoldsConnection(const TWyreServerConnection* Connection) const
 {
-    return connection && active_.IndexOfPointer(connection) >= 0;
+    return Connection && active_.IndexOfPointer(Connection) >= 0;
 }
 
 int TCustomWyreBaseServer::ConnectionCount() const
@@ -209,9 +209,9 @@ int TCustomWyreBaseServer::ConnectionCount() const
     return active_.Count();
 }
 
-TWyreServerConnection* TCustomWyreBaseServer::Connections(int index) const
+TWyreServerConnection* TCustomWyreBaseServer::Connections(int Index) const
 {
-    return active_.Items(index);
+    return active_.Items(Index);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -254,18 +254,18 @@ void TCustomWyreBaseServer::ReleaseAllConnections()
         RemoveConnection(active_.Items(active_.Count() - 1));
 }
 
-void TCustomWyreBaseServer::Retire(TWyreServerConnection* connection)
+void TCustomWyreBaseServer::Retire(TWyreServerConnection* Connection)
 {
-    if (!connection || connection->retired_)
+    if (!Connection || Connection->retired_)
         return;
-    connection->retired_ = true;
-    connection->State = scDropping;
-    if (connection->Socket) {
-        connection->Socket->Release(); // detaches notifications; closes after the flush
-        connection->Socket = nullptr;
+    Connection->retired_ = true;
+    Connection->State = scDropping;
+    if (Connection->Socket) {
+        Connection->Socket->Release(); // detaches notifications; closes after the flush
+        Connection->Socket = nullptr;
     }
-    connection->SendQueue.Clear();
-    retired_.emplace_back(connection);
+    Connection->SendQueue.Clear();
+    retired_.emplace_back(Connection);
     ReleaseRetired();
 }
 
@@ -374,165 +374,165 @@ void TCustomWyreBaseServer::ProcessConnections()
     }
 }
 
-void TCustomWyreBaseServer::Flush(TWyreServerConnection* connection, int32_t limit, bool payOff)
+void TCustomWyreBaseServer::Flush(TWyreServerConnection* Connection, int32_t Limit, bool PayOff)
 {
-    while (std::unique_ptr<TWyrePacket> packet = connection->Factory->TakePacket())
-        connection->SendQueue.Push(std::move(packet));
-    while (std::unique_ptr<TWyrePacket> packet = connection->ChatFactory->TakePacket())
-        connection->SendQueue.Push(std::move(packet), true);
-    SendQueued(connection, limit, payOff);
-    if (connection->QueuedBytes() > MaxQueuedBytes && limit > 0) {
+    while (std::unique_ptr<TWyrePacket> packet = Connection->Factory->TakePacket())
+        Connection->SendQueue.Push(std::move(packet));
+    while (std::unique_ptr<TWyrePacket> packet = Connection->ChatFactory->TakePacket())
+        Connection->SendQueue.Push(std::move(packet), true);
+    SendQueued(Connection, Limit, PayOff);
+    if (Connection->QueuedBytes() > MaxQueuedBytes && Limit > 0) {
         // The allowance is the host's own pacing: a peer that reads what it is given is never
         // dropped for it. Above the bound it is given more, as much as its socket takes.
-        SendQueued(connection, 0, false);
+        SendQueued(Connection, 0, false);
     }
-    if (connection->QueuedBytes() > MaxQueuedBytes)
-        connection->State = scDropping; // a peer that does not read
+    if (Connection->QueuedBytes() > MaxQueuedBytes)
+        Connection->State = scDropping; // a peer that does not read
 }
 
-void TCustomWyreBaseServer::SendQueued(TWyreServerConnection* connection, int32_t limit,
-                                       bool payOff)
+void TCustomWyreBaseServer::SendQueued(TWyreServerConnection* Connection, int32_t Limit,
+                                       bool PayOff)
 {
-    if (limit > 0 && payOff)
-        connection->BandwidthDebt = std::max(connection->BandwidthDebt - limit, 0);
-    while (!connection->SendQueue.Empty() && (limit == 0 || connection->BandwidthDebt < limit) &&
-           connection->Socket && connection->Socket->Connected()) {
-        const int32_t size = connection->SendQueue.SendFront(*connection->Socket);
-        if (size <= 0 || connection->retired_)
+    if (Limit > 0 && PayOff)
+        Connection->BandwidthDebt = std::max(Connection->BandwidthDebt - Limit, 0);
+    while (!Connection->SendQueue.Empty() && (Limit == 0 || Connection->BandwidthDebt < Limit) &&
+           Connection->Socket && Connection->Socket->Connected()) {
+        const int32_t size = Connection->SendQueue.SendFront(*Connection->Socket);
+        if (size <= 0 || Connection->retired_)
             break; // a partly sent packet's rest goes first next time
-        connection->BytesSent = static_cast<int32_t>(static_cast<uint32_t>(connection->BytesSent) +
+        Connection->BytesSent = static_cast<int32_t>(static_cast<uint32_t>(Connection->BytesSent) +
                                                      static_cast<uint32_t>(size));
-        if (limit > 0)
-            connection->BandwidthDebt += size;
+        if (Limit > 0)
+            Connection->BandwidthDebt += size;
     }
 }
 
-void TCustomWyreBaseServer::QueueDrop(TWyreServerConnection* connection)
+void TCustomWyreBaseServer::QueueDrop(TWyreServerConnection* Connection)
 {
-    if (connection->retired_ || drop_.IndexOfPointer(connection) >= 0)
+    if (Connection->retired_ || drop_.IndexOfPointer(Connection) >= 0)
         return;
-    drop_.Add(connection);
+    drop_.Add(Connection);
 }
 
-void TCustomWyreBaseServer::ProcessConnection(TWyreServerConnection* connection)
+void TCustomWyreBaseServer::ProcessConnection(TWyreServerConnection* Connection)
 {
     if (OnProcessConnection)
-        OnProcessConnection(this, connection);
-    ++connection->CycleCount;
-    if (DeadlinePassed(connection)) {
-        connection->State = scDropping;
-        QueueDrop(connection);
+        OnProcessConnection(this, Connection);
+    ++Connection->CycleCount;
+    if (DeadlinePassed(Connection)) {
+        Connection->State = scDropping;
+        QueueDrop(Connection);
         return;
     }
-    const bool outstanding = connection->PingSentCycle > connection->PingAnsweredCycle;
-    const uint32_t sincePing = connection->CycleCount - connection->PingSentCycle;
-    if (!connection->pingWritten_ ||
+    const bool outstanding = Connection->PingSentCycle > Connection->PingAnsweredCycle;
+    const uint32_t sincePing = Connection->CycleCount - Connection->PingSentCycle;
+    if (!Connection->pingWritten_ ||
         (!outstanding && sincePing > static_cast<uint32_t>(pingInterval_))) {
-        connection->pingWritten_ = true;
-        connection->PingSentCycle = connection->CycleCount;
-        WritePing(*connection->Factory, false, static_cast<int32_t>(network_->Milliseconds()));
+        Connection->pingWritten_ = true;
+        Connection->PingSentCycle = Connection->CycleCount;
+        WritePing(*Connection->Factory, false, static_cast<int32_t>(network_->Milliseconds()));
     } else if (outstanding && sincePing > static_cast<uint32_t>(pingTimeOut_)) {
-        connection->State = scDropping;
-        QueueDrop(connection);
+        Connection->State = scDropping;
+        QueueDrop(Connection);
         return;
     }
-    while (connection->State != scDropping) {
-        std::unique_ptr<TWyrePacket> packet = connection->Factory->NextPacket();
+    while (Connection->State != scDropping) {
+        std::unique_ptr<TWyrePacket> packet = Connection->Factory->NextPacket();
         if (!packet)
             break;
-        HandlePacket(connection, packet.get());
+        HandlePacket(Connection, packet.get());
     }
-    if (connection->Factory->Broken())
-        connection->State = scDropping;
-    if (connection->State == scDropping)
-        QueueDrop(connection);
+    if (Connection->Factory->Broken())
+        Connection->State = scDropping;
+    if (Connection->State == scDropping)
+        QueueDrop(Connection);
 }
 
-void TCustomWyreBaseServer::HandlePacket(TWyreServerConnection* connection, TWyrePacket* packet)
+void TCustomWyreBaseServer::HandlePacket(TWyreServerConnection* Connection, TWyrePacket* Packet)
 {
     ReadCommands(
-        *packet, [connection] { return connection->State != scDropping; },
+        *Packet, [Connection] { return Connection->State != scDropping; },
         [&](uint8_t command) {
             bool handled = false;
-            if (connection->State == scActive && OnHandleCommand)
-                OnHandleCommand(this, connection, command, packet, handled);
+            if (Connection->State == scActive && OnHandleCommand)
+                OnHandleCommand(this, Connection, command, Packet, handled);
             if (!handled)
-                HandleCommand(connection, command, packet);
+                HandleCommand(Connection, command, Packet);
         },
         [&](const char* message) {
             if (OnPacketError)
-                OnPacketError(this, connection, packet, message);
+                OnPacketError(this, Connection, Packet, message);
         });
 }
 
-void TCustomWyreBaseServer::HandleCommand(TWyreServerConnection* connection, uint8_t command,
-                                          TWyrePacket* packet)
+void TCustomWyreBaseServer::HandleCommand(TWyreServerConnection* Connection, uint8_t Command,
+                                          TWyrePacket* Packet)
 {
-    switch (command) {
+    switch (Command) {
     case cmdAnnounce: {
-        if (connection->State != scNew) {
-            connection->State = scDropping;
+        if (Connection->State != scNew) {
+            Connection->State = scDropping;
             break;
         }
-        const uint32_t serverID = static_cast<uint32_t>(packet->ReadInteger());
+        const uint32_t serverID = static_cast<uint32_t>(Packet->ReadInteger());
         if (serverID != id_) {
-            connection->State = scDropping;
+            Connection->State = scDropping;
             break;
         }
-        connection->ClientVersion = packet->ReadInteger();
-        connection->State = scActive;
-        DoAnnounce(connection);
+        Connection->ClientVersion = Packet->ReadInteger();
+        Connection->State = scActive;
+        DoAnnounce(Connection);
         break;
     }
     case cmdPing: {
-        const uint8_t isReply = packet->ReadByte();
-        const int32_t timeStamp = packet->ReadInteger();
+        const uint8_t isReply = Packet->ReadByte();
+        const int32_t timeStamp = Packet->ReadInteger();
         if (isReply == 0)
-            WritePing(*connection->Factory, true, timeStamp);
+            WritePing(*Connection->Factory, true, timeStamp);
         else
-            connection->PingAnsweredCycle = connection->CycleCount;
+            Connection->PingAnsweredCycle = Connection->CycleCount;
         break;
     }
     case cmdAdmin:
         ReadCommands(
-            *packet, [connection] { return connection->State != scDropping; },
+            *Packet, [Connection] { return Connection->State != scDropping; },
             [&](uint8_t subCommand) {
                 bool handled = false;
                 if (OnHandleAdminCommand)
-                    OnHandleAdminCommand(this, connection, subCommand, packet, handled);
+                    OnHandleAdminCommand(this, Connection, subCommand, Packet, handled);
                 if (!handled)
-                    HandleAdminCommand(connection, subCommand, packet);
+                    HandleAdminCommand(Connection, subCommand, Packet);
             },
             [&](const char* message) {
                 if (OnPacketError)
-                    OnPacketError(this, connection, packet, message);
+                    OnPacketError(this, Connection, Packet, message);
             });
         break;
     default:
         if (OnUnhandledCommand)
-            OnUnhandledCommand(this, connection, command, packet);
+            OnUnhandledCommand(this, Connection, Command, Packet);
         break;
     }
 }
 
-void TCustomWyreBaseServer::HandleAdminCommand(TWyreServerConnection* connection, uint8_t command,
-                                               TWyrePacket* packet)
+void TCustomWyreBaseServer::HandleAdminCommand(TWyreServerConnection* Connection, uint8_t Command,
+                                               TWyrePacket* Packet)
 {
-    switch (command) {
+    switch (Command) {
     case admShutdown:
         restart_ = false;
-        if (DoValidateAdminCommand(connection, admShutdown))
+        if (DoValidateAdminCommand(Connection, admShutdown))
             Stop();
         break;
     case admRestart:
-        if (DoValidateAdminCommand(connection, admRestart)) {
+        if (DoValidateAdminCommand(Connection, admRestart)) {
             restart_ = true;
             Stop();
         }
         break;
     default:
         if (OnUnhandledAdminCommand)
-            OnUnhandledAdminCommand(this, connection, command, packet);
+            OnUnhandledAdminCommand(this, Connection, Command, Packet);
         break;
     }
 }
@@ -570,44 +570,44 @@ void TCustomWyreBaseServer::DoProcessServerUpdate()
         OnProcessServerUpdate(this);
 }
 
-std::unique_ptr<TWyreServerConnection> TCustomWyreBaseServer::CreateConnection(IWyreSocket* socket)
+std::unique_ptr<TWyreServerConnection> TCustomWyreBaseServer::CreateConnection(IWyreSocket* Socket)
 {
-    return std::make_unique<TWyreServerConnection>(socket);
+    return std::make_unique<TWyreServerConnection>(Socket);
 }
 
-void TCustomWyreBaseServer::AddConnection(TWyreServerConnection* connection)
+void TCustomWyreBaseServer::AddConnection(TWyreServerConnection* Connection)
 {
-    active_.Add(connection);
+    active_.Add(Connection);
 }
 
-void TCustomWyreBaseServer::RemoveConnection(TWyreServerConnection* connection)
+void TCustomWyreBaseServer::RemoveConnection(TWyreServerConnection* Connection)
 {
-    const int index = active_.IndexOfPointer(connection);
+    const int index = active_.IndexOfPointer(Connection);
     if (index >= 0)
         active_.ExtractAt(index);
-    const int dropIndex = drop_.IndexOfPointer(connection);
+    const int dropIndex = drop_.IndexOfPointer(Connection);
     if (dropIndex >= 0)
         drop_.ExtractAt(dropIndex);
-    Retire(connection);
+    Retire(Connection);
 }
 
-void TCustomWyreBaseServer::DoConnect(TWyreServerConnection* connection, bool& allowConnect)
+void TCustomWyreBaseServer::DoConnect(TWyreServerConnection* Connection, bool& AllowConnect)
 {
     if (OnConnect)
-        OnConnect(this, connection, allowConnect);
+        OnConnect(this, Connection, AllowConnect);
 }
 
-void TCustomWyreBaseServer::DoAnnounce(TWyreServerConnection* connection)
+void TCustomWyreBaseServer::DoAnnounce(TWyreServerConnection* Connection)
 {
     if (OnAnnounce)
-        OnAnnounce(this, connection);
+        OnAnnounce(this, Connection);
 }
 
-bool TCustomWyreBaseServer::DoValidateAdminCommand(TWyreServerConnection* connection,
-                                                   uint8_t command)
+bool TCustomWyreBaseServer::DoValidateAdminCommand(TWyreServerConnection* Connection,
+                                                   uint8_t Command)
 {
     bool isValid = false;
     if (OnValidateAdminCommand)
-        OnValidateAdminCommand(this, connection, command, isValid);
+        OnValidateAdminCommand(this, Connection, Command, isValid);
     return isValid;
 }

@@ -31,7 +31,7 @@ enum : uint8_t { scNew = 0, scActive = 1, scClosing = 2, scDropping = 3 };
 
 class TWyreServerConnection {
 public:
-    explicit TWyreServerConnection(IWyreSocket* socket);
+    explicit TWyreServerConnection(IWyreSocket* ClientSocket);
     virtual ~TWyreServerConnection();
 
     uint8_t State = scNew;
@@ -88,46 +88,46 @@ public:
     static constexpr int64_t MaxQueuedBytes = 1024 * 1024; // queued output per connection
     static constexpr int32_t ReadChunkBytes = 1024;        // bytes read per readable notification
 
-    // network: the socket/clock/timer seam; null means the process's real (Qt) network.
-    explicit TCustomWyreBaseServer(IWyreNetwork* network = nullptr);
+    // Network: the socket/clock/timer seam; null means the process's real (Qt) network.
+    explicit TCustomWyreBaseServer(IWyreNetwork* Network = nullptr);
     virtual ~TCustomWyreBaseServer();
 
     // Properties. Setters of ID, Version, ServerPort and ServerUpdateInterval re-apply the
     // settings when the value changes (while listening: drops every connection, listens anew).
     uint32_t ID() const;
-    void SetID(uint32_t value);
+    void SetID(uint32_t Value);
     int32_t Version() const;
-    void SetVersion(int32_t value);
+    void SetVersion(int32_t Value);
     int32_t ConnectionBandwidthMaximum() const; // default 4000 bytes/s, 0 = no limit
-    void SetConnectionBandwidthMaximum(int32_t value);
+    void SetConnectionBandwidthMaximum(int32_t Value);
     int32_t ConnectionPingInterval() const; // default 600 cycles
-    void SetConnectionPingInterval(int32_t value);
+    void SetConnectionPingInterval(int32_t Value);
     int32_t ConnectionPingTimeOut() const; // default 450 cycles
-    void SetConnectionPingTimeOut(int32_t value);
+    void SetConnectionPingTimeOut(int32_t Value);
     // Cycles a connection may take to announce itself (0 = no deadline); pings do not extend
     // it. Default 50 (5 s with 100-ms cycles).
     int32_t ConnectionAnnounceDeadline() const;
-    void SetConnectionAnnounceDeadline(int32_t value);
+    void SetConnectionAnnounceDeadline(int32_t Value);
     bool ServerActive() const;
-    void SetServerActive(bool value);
+    void SetServerActive(bool Value);
     int32_t ServerPort() const; // default 4000
-    void SetServerPort(int32_t value);
+    void SetServerPort(int32_t Value);
     uint32_t ServerUpdateInterval() const; // default 100 ms, at least 1
-    void SetServerUpdateInterval(uint32_t value);
+    void SetServerUpdateInterval(uint32_t Value);
 
     void Start(); // = SetServerActive(true)
     void Stop();  // orderly stop, see WyreServer.cpp
-    // Runs the main thread's event loop until the cycles have stopped or timeoutMs passed;
+    // Runs the main thread's event loop until the cycles have stopped or TimeoutMs passed;
     // returns at once while ServerActive is true.
-    void WaitForStop(uint32_t timeoutMs);
-    void BroadcastServerMessage(const std::string& text);
+    void WaitForStop(uint32_t TimeoutMs);
+    void BroadcastServerMessage(const std::string& Text);
 
     // One processing cycle. The pacing timer calls it; tests call it by hand.
     void ProcessCycle();
 
     // Active connections in list order (by socket identity); for the layers above and tests.
     int ConnectionCount() const;
-    TWyreServerConnection* Connections(int index) const;
+    TWyreServerConnection* Connections(int Index) const;
 
     // Connections closed or given way since the start: a full host that took a new
     // connection by dropping an unsettled one, and connections refused because every place
@@ -225,8 +225,8 @@ private:
     void SocketError(IWyreSocket* Socket, bool& Handled);
     void SocketReadable(IWyreSocket* Socket);
     // One event or cycle step; an error escaping it is counted and processing goes on.
-    template <typename F> void Guarded(F&& step) { GuardedCall(errors_, std::forward<F>(step)); }
-    static int CompareSocketIds(uintptr_t a, uintptr_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
+    template <typename F> void Guarded(F&& Step) { GuardedCall(errors_, std::forward<F>(Step)); }
+    static int CompareSocketIds(uintptr_t A, uintptr_t B) { return A < B ? -1 : (A > B ? 1 : 0); }
 
     IWyreNetwork* network_;
     uint32_t id_ = 0;

@@ -6,72 +6,72 @@
 
 // Admission (the connection cap, who gives way, deadlines) and the socket notifications.
 
-bool TCustomWyreBaseServer::IsSettled(const TWyreServerConnection* connection) const
+bool TCustomWyreBaseServer::IsSettled(const TWyreServerConnection* Connection) const
 {
-    return connection->State == scActive;
+    return Connection->State == scActive;
 }
 
-bool TCustomWyreBaseServer::DeadlinePassed(const TWyreServerConnection* connection) const
+bool TCustomWyreBaseServer::DeadlinePassed(const TWyreServerConnection* Connection) const
 {
-    return connection->State == scNew && announceDeadline_ > 0 &&
-           connection->CycleCount > static_cast<uint32_t>(announceDeadline_);
+    return Connection->State == scNew && announceDeadline_ > 0 &&
+           Connection->CycleCount > static_cast<uint32_t>(announceDeadline_);
 }
 
-bool TCustomWyreBaseServer::Unsettled(const TWyreServerConnection* connection) const
+bool TCustomWyreBaseServer::Unsettled(const TWyreServerConnection* Connection) const
 {
-    return connection->State != scDropping && !connection->retired_ && !IsSettled(connection);
+    return Connection->State != scDropping && !Connection->retired_ && !IsSettled(Connection);
 }
 
-TWyreServerConnection* TCustomWyreBaseServer::OldestUnsettled(const std::string* address) const
+TWyreServerConnection* TCustomWyreBaseServer::OldestUnsettled(const std::string* Address) const
 {
     // Those in play give way before those not yet processed: evicting these is silent.
     TWyreServerConnection* oldest = nullptr;
     for (TWyreServerConnection* connection : active_)
-        if (Unsettled(connection) && (!address || connection->RemoteAddress == *address) &&
+        if (Unsettled(connection) && (!Address || connection->RemoteAddress == *Address) &&
             (!oldest || connection->acceptOrder_ < oldest->acceptOrder_))
             oldest = connection;
     if (oldest)
         return oldest;
     for (TWyreServerConnection* connection : pending_)
-        if ((!address || connection->RemoteAddress == *address) &&
+        if ((!Address || connection->RemoteAddress == *Address) &&
             (!oldest || connection->acceptOrder_ < oldest->acceptOrder_))
             oldest = connection;
     return oldest;
 }
 
-int TCustomWyreBaseServer::UnsettledCount(const std::string& address) const
+int TCustomWyreBaseServer::UnsettledCount(const std::string& Address) const
 {
     int count = 0;
     for (const TWyreServerConnection* connection : active_)
-        if (Unsettled(connection) && connection->RemoteAddress == address)
+        if (Unsettled(connection) && connection->RemoteAddress == Address)
             ++count;
     for (const TWyreServerConnection* connection : pending_)
-        if (connection->RemoteAddress == address)
+        if (connection->RemoteAddress == Address)
             ++count;
     return count;
 }
 
-void TCustomWyreBaseServer::Evict(TWyreServerConnection* connection)
+void TCustomWyreBaseServer::Evict(TWyreServerConnection* Connection)
 {
     ++evictedCount_;
-    const int index = pending_.IndexOfPointer(connection);
+    const int index = pending_.IndexOfPointer(Connection);
     if (index >= 0) {
         // Not yet processed: it goes at once and without events, as a re-applied host
         // releases it.
         pending_.ExtractAt(index);
-        Retire(connection);
+        Retire(Connection);
         return;
     }
-    connection->State = scDropping;
-    QueueDrop(connection);
+    Connection->State = scDropping;
+    QueueDrop(Connection);
 }
 
-bool TCustomWyreBaseServer::MakeRoom(const std::string& address)
+bool TCustomWyreBaseServer::MakeRoom(const std::string& Address)
 {
     // One address holds at most MaxUnsettledPerAddress connections that have not settled: its
     // own oldest one gives way, so a flood from one address only ever displaces itself.
-    if (!address.empty() && UnsettledCount(address) >= MaxUnsettledPerAddress) {
-        if (TWyreServerConnection* oldest = OldestUnsettled(&address))
+    if (!Address.empty() && UnsettledCount(Address) >= MaxUnsettledPerAddress) {
+        if (TWyreServerConnection* oldest = OldestUnsettled(&Address))
             Evict(oldest);
     }
     // Connections leaving at the end of this cycle no longer hold a place.
@@ -111,10 +111,10 @@ bool TCustomWyreBaseServer::MakeRoom(const std::string& address)
 // ---------------------------------------------------------------------------------------------
 // Socket notifications
 
-TWyreServerConnection* TCustomWyreBaseServer::FindConnection(IWyreSocket* socket) const
+TWyreServerConnection* TCustomWyreBaseServer::FindConnection(IWyreSocket* Socket) const
 {
     // A key search: no connection object (with its buffers) is made just to look one up.
-    const uintptr_t id = reinterpret_cast<uintptr_t>(socket);
+    const uintptr_t id = reinterpret_cast<uintptr_t>(Socket);
     const auto bySocket = [id](const TWyreServerConnection* c) {
         return CompareSocketIds(id, c->socketId_);
     };
@@ -124,29 +124,29 @@ TWyreServerConnection* TCustomWyreBaseServer::FindConnection(IWyreSocket* socket
     index = pending_.IndexOfKey(bySocket);
     if (index >= 0)
         return pending_.Items(index);
-    if (accepting_ && accepting_->Socket == socket)
+    if (accepting_ && accepting_->Socket == Socket)
         return accepting_;
     return nullptr;
 }
 
-void TCustomWyreBaseServer::SocketAccepted(IWyreSocket* socket)
+void TCustomWyreBaseServer::SocketAccepted(IWyreSocket* Socket)
 {
-    if (!serverActive_ || !MakeRoom(socket->Connected() ? socket->PeerAddress() : std::string())) {
+    if (!serverActive_ || !MakeRoom(Socket->Connected() ? Socket->PeerAddress() : std::string())) {
         if (serverActive_)
             ++refusedCount_;
-        socket->Release();
+        Socket->Release();
         return;
     }
-    socket->OnDisconnected = [this](IWyreSocket* s) { SocketDisconnected(s); };
-    socket->OnError = [this](IWyreSocket* s, bool& handled) { SocketError(s, handled); };
-    socket->OnReadable = [this](IWyreSocket* s) { SocketReadable(s); };
+    Socket->OnDisconnected = [this](IWyreSocket* s) { SocketDisconnected(s); };
+    Socket->OnError = [this](IWyreSocket* s, bool& handled) { SocketError(s, handled); };
+    Socket->OnReadable = [this](IWyreSocket* s) { SocketReadable(s); };
 
     ++busy_;
     const uint32_t generation = generation_;
     std::unique_ptr<TWyreServerConnection> connection;
     bool allowConnect = false;
     Guarded([&] {
-        connection = CreateConnection(socket);
+        connection = CreateConnection(Socket);
         if (!connection)
             return;
         accepting_ = connection.get();
@@ -156,27 +156,27 @@ void TCustomWyreBaseServer::SocketAccepted(IWyreSocket* socket)
     });
     if (accepting_ == connection.get())
         accepting_ = nullptr;
-    if (connection && allowConnect && socket->Connected() && connection->State != scDropping &&
+    if (connection && allowConnect && Socket->Connected() && connection->State != scDropping &&
         serverActive_ && generation == generation_) {
         pending_.Add(connection.release());
     } else if (connection) {
         Retire(connection.release()); // releases (and so closes) the socket
     } else {
-        socket->Release();
+        Socket->Release();
     }
     --busy_;
     ReleaseRetired();
 }
 
-void TCustomWyreBaseServer::SocketDisconnected(IWyreSocket* socket)
+void TCustomWyreBaseServer::SocketDisconnected(IWyreSocket* Socket)
 {
-    if (TWyreServerConnection* connection = FindConnection(socket))
+    if (TWyreServerConnection* connection = FindConnection(Socket))
         connection->State = scDropping;
 }
 
-void TCustomWyreBaseServer::SocketError(IWyreSocket* socket, bool& handled)
+void TCustomWyreBaseServer::SocketError(IWyreSocket* Socket, bool& Handled)
 {
-    TWyreServerConnection* connection = FindConnection(socket);
+    TWyreServerConnection* connection = FindConnection(Socket);
     if (!connection)
         return;
     connection->State = scDropping;
@@ -186,19 +186,19 @@ void TCustomWyreBaseServer::SocketError(IWyreSocket* socket, bool& handled)
             OnSocketError(this, connection);
     });
     --busy_;
-    handled = true;
+    Handled = true;
     ReleaseRetired();
 }
 
-void TCustomWyreBaseServer::SocketReadable(IWyreSocket* socket)
+void TCustomWyreBaseServer::SocketReadable(IWyreSocket* Socket)
 {
-    TWyreServerConnection* connection = FindConnection(socket);
+    TWyreServerConnection* connection = FindConnection(Socket);
     if (!connection) {
-        socket->Close();
+        Socket->Close();
         return;
     }
     uint8_t buffer[ReadChunkBytes];
-    const int32_t count = socket->Receive(buffer, ReadChunkBytes);
+    const int32_t count = Socket->Receive(buffer, ReadChunkBytes);
     if (count <= 0 || connection->State == scDropping)
         return;
     connection->Factory->AddData(buffer, count);

@@ -3,47 +3,47 @@
 
 #include "transport/WyrePacketFactory.h"
 
-void WriteAnnounce(TWyrePacketFactory& factory, uint32_t serverID, int32_t clientVersion)
+void WriteAnnounce(TWyrePacketFactory& Factory, uint32_t ServerId, int32_t ClientVersion)
 {
-    factory.BeginCommand(cmdAnnounce);
-    factory.WriteNumber(serverID, 4);
-    factory.WriteNumber(static_cast<uint32_t>(clientVersion), 4);
+    Factory.BeginCommand(cmdAnnounce);
+    Factory.WriteNumber(ServerId, 4);
+    Factory.WriteNumber(static_cast<uint32_t>(ClientVersion), 4);
 }
 
-void WritePing(TWyrePacketFactory& factory, bool isReply, int32_t timeStamp)
+void WritePing(TWyrePacketFactory& Factory, bool IsReply, int32_t TimeStamp)
 {
-    factory.BeginCommand(cmdPing);
-    factory.WriteNumber(isReply ? 1 : 0, 1);
-    factory.WriteNumber(static_cast<uint32_t>(timeStamp), 4);
+    Factory.BeginCommand(cmdPing);
+    Factory.WriteNumber(IsReply ? 1 : 0, 1);
+    Factory.WriteNumber(static_cast<uint32_t>(TimeStamp), 4);
 }
 
-void WriteServerMessage(TWyrePacketFactory& factory, std::string_view text)
+void WriteServerMessage(TWyrePacketFactory& Factory, std::string_view Text)
 {
-    factory.BeginCommand(cmdServerMessage);
-    factory.WriteString(text);
+    Factory.BeginCommand(cmdServerMessage);
+    Factory.WriteString(Text);
 }
 
-void WriteLoginPrompt(TWyrePacketFactory& factory)
+void WriteLoginPrompt(TWyrePacketFactory& Factory)
 {
-    factory.BeginCommand(cmdLoginPrompt);
+    Factory.BeginCommand(cmdLoginPrompt);
 }
 
-void WriteNewAccount(TWyrePacketFactory& factory, std::string_view handle,
-                     std::string_view password)
+void WriteNewAccount(TWyrePacketFactory& Factory, std::string_view Handle,
+                     std::string_view Password)
 {
-    factory.BeginCommand(cmdNewAccount);
-    factory.WriteScrambledString(handle, NewAccountKey);
-    factory.WriteScrambledString(password, NewAccountKey);
+    Factory.BeginCommand(cmdNewAccount);
+    Factory.WriteScrambledString(Handle, NewAccountKey);
+    Factory.WriteScrambledString(Password, NewAccountKey);
 }
 
-void WriteLogin(TWyrePacketFactory& factory, std::string_view handle, std::string_view password)
+void WriteLogin(TWyrePacketFactory& Factory, std::string_view Handle, std::string_view Password)
 {
-    factory.BeginCommand(cmdLogin);
-    factory.WriteScrambledString(handle, LoginKey);
-    factory.WriteScrambledString(password, LoginKey);
+    Factory.BeginCommand(cmdLogin);
+    Factory.WriteScrambledString(Handle, LoginKey);
+    Factory.WriteScrambledString(Password, LoginKey);
 }
 
-void WriteLoginComplete(TWyrePacketFactory& factory)
+void WriteLoginComplete(TWyrePacketFactory& Factory)
 {
-    factory.BeginCommand(cmdLoginComplete);
+    Factory.BeginCommand(cmdLoginComplete);
 }

@@ -34,11 +34,11 @@ constexpr uint8_t admRestart = 1;
 constexpr uint8_t LoginKey = 0x6B;
 constexpr uint8_t NewAccountKey = 0x3D;
 
-void WriteAnnounce(TWyrePacketFactory& factory, uint32_t serverID, int32_t clientVersion);
-void WritePing(TWyrePacketFactory& factory, bool isReply, int32_t timeStamp);
-void WriteServerMessage(TWyrePacketFactory& factory, std::string_view text);
-void WriteLoginPrompt(TWyrePacketFactory& factory);
-void WriteNewAccount(TWyrePacketFactory& factory, std::string_view handle,
-                     std::string_view password);
-void WriteLogin(TWyrePacketFactory& factory, std::string_view handle, std::string_view password);
-void WriteLoginComplete(TWyrePacketFactory& factory);
+void WriteAnnounce(TWyrePacketFactory& Factory, uint32_t ServerId, int32_t ClientVersion);
+void WritePing(TWyrePacketFactory& Factory, bool IsReply, int32_t TimeStamp);
+void WriteServerMessage(TWyrePacketFactory& Factory, std::string_view Text);
+void WriteLoginPrompt(TWyrePacketFactory& Factory);
+void WriteNewAccount(TWyrePacketFactory& Factory, std::string_view Handle,
+                     std::string_view Password);
+void WriteLogin(TWyrePacketFactory& Factory, std::string_view Handle, std::string_view Password);
+void WriteLoginComplete(TWyrePacketFactory& Factory);

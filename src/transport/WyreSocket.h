@@ -30,9 +30,9 @@ public:
     // an unhandled error goes on to the socket layer's own report (a warning on stderr).
     std::function<void(IWyreSocket* Socket, bool& Handled)> OnError;
 
-    // Starts connecting (client sockets). byAddress: Host is a dotted IPv4 address and is not
+    // Starts connecting (client sockets). ByAddress: Host is a dotted IPv4 address and is not
     // resolved; otherwise Host is a name resolved by the socket layer.
-    virtual void Connect(const std::string& Host, int32_t Port, bool byAddress) = 0;
+    virtual void Connect(const std::string& Host, int32_t Port, bool ByAddress) = 0;
     virtual bool Connected() const = 0;
     // Copies up to Count received bytes into Buffer; returns the count, 0 or less for nothing.
     virtual int32_t Receive(uint8_t* Buffer, int32_t Count) = 0;
@@ -60,8 +60,8 @@ public:
     // The listener has begun to listen (raised from Listen, on success).
     std::function<void()> OnListen;
 
-    // Listens on Port on every local address (IPv4 and IPv6). False when that failed.
-    virtual bool Listen(int32_t Port) = 0;
+    // Listens on ListenPort on every local address (IPv4 and IPv6). False when that failed.
+    virtual bool Listen(int32_t ListenPort) = 0;
     // The port actually listened on (useful after Listen(0)); 0 when not listening.
     virtual int32_t Port() const = 0;
     // Stops listening, detaches notifications and destroys the listener later. Sockets already

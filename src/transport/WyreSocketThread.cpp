@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transport/WyreSocketThread.h"
 
-TWyreSocketThread::TWyreSocketThread(IWyreNetwork* network, IWyreSocket* socket)
-    : socket_(socket), timer_(network->CreateTimer())
+TWyreSocketThread::TWyreSocketThread(IWyreNetwork* Network, IWyreSocket* Socket)
+    : socket_(Socket), timer_(Network->CreateTimer())
 {
     timer_->OnTimeout = [this] { Flush(); };
     timer_->Start(FlushIntervalMs, false);

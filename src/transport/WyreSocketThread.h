@@ -18,8 +18,8 @@ class TWyreSocketThread {
 public:
     static constexpr uint32_t FlushIntervalMs = 50;
 
-    // socket: not owned; must outlive the sender or be detached with Stop() first.
-    TWyreSocketThread(IWyreNetwork* network, IWyreSocket* socket);
+    // Socket: not owned; must outlive the sender or be detached with Stop() first.
+    TWyreSocketThread(IWyreNetwork* Network, IWyreSocket* Socket);
     TWyreSocketThread(const TWyreSocketThread&) = delete;
     TWyreSocketThread& operator=(const TWyreSocketThread&) = delete;
     ~TWyreSocketThread();

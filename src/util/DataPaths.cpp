@@ -20,9 +20,9 @@ std::string& Override()
     return directory;
 }
 
-QString InstalledDataDirectory(const QString& exeDir)
+QString InstalledDataDirectory(const QString& ExeDir)
 {
-    return QDir::cleanPath(exeDir + QLatin1Char('/') +
+    return QDir::cleanPath(ExeDir + QLatin1Char('/') +
                            QString::fromLatin1(kInstalledDataDirectory));
 }
 } // namespace
@@ -49,15 +49,15 @@ bool IsProgramDataDirectory(const std::string& Directory)
                .isFile();
 }
 
-std::string DataDirectoryFor(const std::string& ExecutableDirectory)
+std::string DataDirectoryFor(const std::string& ExecutableFolder)
 {
-    if (IsProgramDataDirectory(ExecutableDirectory))
-        return ExecutableDirectory;
+    if (IsProgramDataDirectory(ExecutableFolder))
+        return ExecutableFolder;
     const std::string shared =
-        InstalledDataDirectory(QString::fromStdString(ExecutableDirectory)).toStdString();
+        InstalledDataDirectory(QString::fromStdString(ExecutableFolder)).toStdString();
     if (IsProgramDataDirectory(shared))
         return shared;
-    return ExecutableDirectory;
+    return ExecutableFolder;
 }
 
 std::string ProgramDataDirectory()

@@ -21,7 +21,7 @@ std::string ProgramDataFile(const std::string& FileName);
 
 // The rule itself, for tests: given the executable's folder, the data folder. When neither
 // place holds the data, the executable's folder.
-std::string DataDirectoryFor(const std::string& ExecutableDirectory);
+std::string DataDirectoryFor(const std::string& ExecutableFolder);
 
 // True when Directory holds the program's data (its main dictionary file).
 bool IsProgramDataDirectory(const std::string& Directory);

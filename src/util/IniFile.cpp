@@ -31,18 +31,18 @@ struct TIniFile::TData {
 namespace {
 
 // A name or value must stay on its own line.
-std::string OneLine(const std::string& text)
+std::string OneLine(const std::string& Text)
 {
-    std::string out = text;
+    std::string out = Text;
     for (char& c : out)
         if (c == '\r' || c == '\n' || c == '\0')
             c = ' ';
     return out;
 }
 
-bool IsBlank(char c)
+bool IsBlank(char C)
 {
-    return c == ' ' || c == '\t';
+    return C == ' ' || C == '\t';
 }
 
 // Keeps only well-formed lines, one per line, so that a bad line can never swallow the lines
@@ -51,27 +51,27 @@ bool IsBlank(char c)
 // byte, is skipped. A key before the first section belongs to no section that can be read; were
 // it kept, saving would write it first, where a byte-order mark at its start would be taken for
 // the file's own and change what the saved file means.
-std::string WellFormedLines(const std::string& text)
+std::string WellFormedLines(const std::string& Text)
 {
     std::string out;
     bool inSection = false;
-    out.reserve(text.size());
+    out.reserve(Text.size());
     // A UTF-8 byte-order mark written by some editors is not part of the first line.
-    size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
-    while (start < text.size()) {
-        size_t end = text.find_first_of("\r\n", start);
+    size_t start = Text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    while (start < Text.size()) {
+        size_t end = Text.find_first_of("\r\n", start);
         if (end == std::string::npos)
-            end = text.size();
+            end = Text.size();
         size_t first = start;
         size_t last = end;
         start = end + 1;
-        while (first < last && IsBlank(text[first]))
+        while (first < last && IsBlank(Text[first]))
             ++first;
-        while (last > first && IsBlank(text[last - 1]))
+        while (last > first && IsBlank(Text[last - 1]))
             --last;
         if (first == last)
             continue;
-        const std::string_view line(text.data() + first, last - first);
+        const std::string_view line(Text.data() + first, last - first);
         if (line.find('\0') != std::string_view::npos)
             continue;
         if (line[0] == ';' || line[0] == '#') {
@@ -99,22 +99,22 @@ std::string WellFormedLines(const std::string& text)
     return out;
 }
 
-template <typename TList> std::vector<std::string> NamesInFileOrder(TList& names)
+template <typename TList> std::vector<std::string> NamesInFileOrder(TList& Names)
 {
-    names.sort(CSimpleIniA::Entry::LoadOrder());
+    Names.sort(CSimpleIniA::Entry::LoadOrder());
     std::vector<std::string> out;
-    out.reserve(names.size());
-    for (const auto& entry : names)
+    out.reserve(Names.size());
+    for (const auto& entry : Names)
         out.emplace_back(entry.pItem);
     return out;
 }
 
-bool WriteAll(int fd, const std::string& text)
+bool WriteAll(int Fd, const std::string& Text)
 {
-    const char* p = text.data();
-    size_t left = text.size();
+    const char* p = Text.data();
+    size_t left = Text.size();
     while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
+        const ssize_t n = ::write(Fd, p, left);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -127,11 +127,11 @@ bool WriteAll(int fd, const std::string& text)
 }
 
 // Replaces Path by a file holding Text, or leaves it as it was and returns false.
-bool ReplaceFile(const std::string& path, const std::string& text)
+bool ReplaceFile(const std::string& Path, const std::string& Text)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::path target(path);
+    fs::path target(Path);
     // Saving through a link updates the file it points to and keeps the link.
     if (fs::is_symlink(target, ec)) {
         const fs::path resolved = fs::weakly_canonical(target, ec);
@@ -152,7 +152,7 @@ bool ReplaceFile(const std::string& path, const std::string& text)
         return false;
     struct stat old {};
     const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, Text) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok)
         ok = ::rename(tempName.c_str(), target.c_str()) == 0;
@@ -163,7 +163,7 @@ bool ReplaceFile(const std::string& path, const std::string& text)
 
 } // namespace
 
-TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)), data_(new TData)
+TIniFile::TIniFile(std::string FilePath) : fileName_(std::move(FilePath)), data_(new TData)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -186,57 +186,57 @@ TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)), data_
 
 TIniFile::~TIniFile() = default;
 
-std::string TIniFile::ReadString(const std::string& section, const std::string& key,
-                                 const std::string& defaultValue) const
+std::string TIniFile::ReadString(const std::string& Section, const std::string& Key,
+                                 const std::string& DefaultValue) const
 {
-    const char* value = data_->Ini.GetValue(section.c_str(), key.c_str(), nullptr);
-    return value ? std::string(value) : defaultValue;
+    const char* value = data_->Ini.GetValue(Section.c_str(), Key.c_str(), nullptr);
+    return value ? std::string(value) : DefaultValue;
 }
 
-void TIniFile::WriteString(const std::string& section, const std::string& key,
-                           const std::string& value)
+void TIniFile::WriteString(const std::string& Section, const std::string& Key,
+                           const std::string& Value)
 {
-    data_->Ini.SetValue(OneLine(section).c_str(), OneLine(key).c_str(), OneLine(value).c_str());
+    data_->Ini.SetValue(OneLine(Section).c_str(), OneLine(Key).c_str(), OneLine(Value).c_str());
     modified_ = true;
 }
 
-bool TIniFile::TextToInteger(const std::string& text, int32_t& value)
+bool TIniFile::TextToInteger(const std::string& Source, int32_t& Value)
 {
     size_t first = 0;
-    size_t last = text.size();
-    while (first < last && (text[first] == ' ' || text[first] == '\t'))
+    size_t last = Source.size();
+    while (first < last && (Source[first] == ' ' || Source[first] == '\t'))
         ++first;
-    while (last > first && (text[last - 1] == ' ' || text[last - 1] == '\t'))
+    while (last > first && (Source[last - 1] == ' ' || Source[last - 1] == '\t'))
         --last;
     if (first == last)
         return false;
 
-    if (text[first] == '$') {
+    if (Source[first] == '$') {
         ++first;
         const size_t digits = last - first;
         if (digits == 0 || digits > 8)
             return false;
         uint32_t result = 0;
         for (size_t i = first; i < last; ++i) {
-            const int d = HexDigit(text[i]);
+            const int d = HexDigit(Source[i]);
             if (d < 0)
                 return false;
             result = (result << 4) | static_cast<uint32_t>(d);
         }
-        value = static_cast<int32_t>(result);
+        Value = static_cast<int32_t>(result);
         return true;
     }
 
     bool negative = false;
-    if (text[first] == '-' || text[first] == '+') {
-        negative = text[first] == '-';
+    if (Source[first] == '-' || Source[first] == '+') {
+        negative = Source[first] == '-';
         ++first;
     }
     if (first == last)
         return false;
     int64_t result = 0;
     for (size_t i = first; i < last; ++i) {
-        const char c = text[i];
+        const char c = Source[i];
         if (c < '0' || c > '9')
             return false;
         result = result * 10 + (c - '0');
@@ -247,61 +247,61 @@ bool TIniFile::TextToInteger(const std::string& text, int32_t& value)
         result = -result;
     if (result > INT32_MAX || result < INT32_MIN)
         return false;
-    value = static_cast<int32_t>(result);
+    Value = static_cast<int32_t>(result);
     return true;
 }
 
-int32_t TIniFile::ReadInteger(const std::string& section, const std::string& key,
-                              int32_t defaultValue) const
+int32_t TIniFile::ReadInteger(const std::string& Section, const std::string& Key,
+                              int32_t DefaultValue) const
 {
-    const char* text = data_->Ini.GetValue(section.c_str(), key.c_str(), nullptr);
+    const char* text = data_->Ini.GetValue(Section.c_str(), Key.c_str(), nullptr);
     int32_t value = 0;
     if (text && TextToInteger(text, value))
         return value;
-    return defaultValue;
+    return DefaultValue;
 }
 
-void TIniFile::WriteInteger(const std::string& section, const std::string& key, int32_t value)
+void TIniFile::WriteInteger(const std::string& Section, const std::string& Key, int32_t Value)
 {
-    WriteString(section, key, std::to_string(value));
+    WriteString(Section, Key, std::to_string(Value));
 }
 
-bool TIniFile::ReadBool(const std::string& section, const std::string& key, bool defaultValue) const
+bool TIniFile::ReadBool(const std::string& Section, const std::string& Key, bool DefaultValue) const
 {
-    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+    return ReadInteger(Section, Key, DefaultValue ? 1 : 0) != 0;
 }
 
-void TIniFile::WriteBool(const std::string& section, const std::string& key, bool value)
+void TIniFile::WriteBool(const std::string& Section, const std::string& Key, bool Value)
 {
-    WriteString(section, key, value ? "1" : "0");
+    WriteString(Section, Key, Value ? "1" : "0");
 }
 
-bool TIniFile::SectionExists(const std::string& section) const
+bool TIniFile::SectionExists(const std::string& Section) const
 {
-    return data_->Ini.GetSection(section.c_str()) != nullptr;
+    return data_->Ini.GetSection(Section.c_str()) != nullptr;
 }
 
-bool TIniFile::ValueExists(const std::string& section, const std::string& key) const
+bool TIniFile::ValueExists(const std::string& Section, const std::string& Key) const
 {
-    return data_->Ini.GetValue(section.c_str(), key.c_str(), nullptr) != nullptr;
+    return data_->Ini.GetValue(Section.c_str(), Key.c_str(), nullptr) != nullptr;
 }
 
-void TIniFile::EraseSection(const std::string& section)
+void TIniFile::EraseSection(const std::string& Section)
 {
-    if (data_->Ini.Delete(section.c_str(), nullptr))
+    if (data_->Ini.Delete(Section.c_str(), nullptr))
         modified_ = true;
 }
 
-void TIniFile::DeleteKey(const std::string& section, const std::string& key)
+void TIniFile::DeleteKey(const std::string& Section, const std::string& Key)
 {
-    if (data_->Ini.Delete(section.c_str(), key.c_str()))
+    if (data_->Ini.Delete(Section.c_str(), Key.c_str()))
         modified_ = true;
 }
 
-std::vector<std::string> TIniFile::ReadSection(const std::string& section) const
+std::vector<std::string> TIniFile::ReadSection(const std::string& Section) const
 {
     CSimpleIniA::TNamesDepend keys;
-    data_->Ini.GetAllKeys(section.c_str(), keys);
+    data_->Ini.GetAllKeys(Section.c_str(), keys);
     return NamesInFileOrder(keys);
 }
 

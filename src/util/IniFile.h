@@ -25,8 +25,8 @@
 
 class TIniFile {
 public:
-    // Reads FileName at once; a missing file gives an empty object.
-    explicit TIniFile(std::string fileName);
+    // Reads FilePath at once; a missing file gives an empty object.
+    explicit TIniFile(std::string FilePath);
     ~TIniFile();
     TIniFile(const TIniFile&) = delete;
     TIniFile& operator=(const TIniFile&) = delete;
@@ -37,22 +37,22 @@ public:
     // True when something was written or erased since the last successful save.
     bool Modified() const { return modified_; }
 
-    std::string ReadString(const std::string& section, const std::string& key,
-                           const std::string& defaultValue) const;
-    void WriteString(const std::string& section, const std::string& key, const std::string& value);
-    int32_t ReadInteger(const std::string& section, const std::string& key,
-                        int32_t defaultValue) const;
-    void WriteInteger(const std::string& section, const std::string& key, int32_t value);
-    bool ReadBool(const std::string& section, const std::string& key, bool defaultValue) const;
-    void WriteBool(const std::string& section, const std::string& key, bool value);
+    std::string ReadString(const std::string& Section, const std::string& Key,
+                           const std::string& DefaultValue) const;
+    void WriteString(const std::string& Section, const std::string& Key, const std::string& Value);
+    int32_t ReadInteger(const std::string& Section, const std::string& Key,
+                        int32_t DefaultValue) const;
+    void WriteInteger(const std::string& Section, const std::string& Key, int32_t Value);
+    bool ReadBool(const std::string& Section, const std::string& Key, bool DefaultValue) const;
+    void WriteBool(const std::string& Section, const std::string& Key, bool Value);
 
-    bool SectionExists(const std::string& section) const;
-    bool ValueExists(const std::string& section, const std::string& key) const;
+    bool SectionExists(const std::string& Section) const;
+    bool ValueExists(const std::string& Section, const std::string& Key) const;
     // Removes the section and all its keys; nothing happens when it does not exist.
-    void EraseSection(const std::string& section);
-    void DeleteKey(const std::string& section, const std::string& key);
+    void EraseSection(const std::string& Section);
+    void DeleteKey(const std::string& Section, const std::string& Key);
     // The keys of one section, in file order.
-    std::vector<std::string> ReadSection(const std::string& section) const;
+    std::vector<std::string> ReadSection(const std::string& Section) const;
     // The section names, in file order.
     std::vector<std::string> ReadSections() const;
 
@@ -63,8 +63,8 @@ public:
     // The file's text as UpdateFile would write it.
     std::string Text() const;
 
-    // Converts a value as ReadInteger does; false when Text is not an integer.
-    static bool TextToInteger(const std::string& text, int32_t& value);
+    // Converts Source as ReadInteger does; false when Source is not an integer.
+    static bool TextToInteger(const std::string& Source, int32_t& Value);
 
 private:
     struct TData;

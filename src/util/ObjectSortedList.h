@@ -19,8 +19,8 @@ public:
     // Called whenever an item is added, extracted or deleted (before an owned item is destroyed).
     using TNotify = std::function<void(T* Item, TNotification Action)>;
 
-    TObjectSortedList(TCompare compare, bool ownsObjects)
-        : compare_(std::move(compare)), ownsObjects_(ownsObjects)
+    TObjectSortedList(TCompare Compare, bool Owning)
+        : compare_(std::move(Compare)), ownsObjects_(Owning)
     {
     }
     TObjectSortedList(const TObjectSortedList&) = delete;
@@ -29,19 +29,19 @@ public:
 
     bool OwnsObjects() const { return ownsObjects_; }
     int Count() const { return static_cast<int>(items_.size()); }
-    T* Items(int index) const { return items_.at(static_cast<size_t>(index)); }
-    T* operator[](int index) const { return Items(index); }
-    void SetNotify(TNotify notify) { notify_ = std::move(notify); }
+    T* Items(int Index) const { return items_.at(static_cast<size_t>(Index)); }
+    T* operator[](int Index) const { return Items(Index); }
+    void SetNotify(TNotify Handler) { notify_ = std::move(Handler); }
 
     // Inserts Item at its sorted place and returns its index.
-    int Add(T* item)
+    int Add(T* Item)
     {
         int low = 0;
         int high = Count() - 1;
         int index = 0;
         while (high >= low) {
             index = (low + high) / 2;
-            const int c = compare_(item, items_[static_cast<size_t>(index)]);
+            const int c = compare_(Item, items_[static_cast<size_t>(index)]);
             if (c == 0)
                 break;
             if (c < 0) {
@@ -52,30 +52,30 @@ public:
             }
         }
         if (index < Count())
-            items_.insert(items_.begin() + index, item);
+            items_.insert(items_.begin() + index, Item);
         else {
-            items_.push_back(item);
+            items_.push_back(Item);
             index = Count() - 1;
         }
-        Notify(item, TNotification::Added);
+        Notify(Item, TNotification::Added);
         return index;
     }
 
     // Index of an item that compares equal to Item, or -1.
-    int IndexOf(const T* item) const
+    int IndexOf(const T* Item) const
     {
-        return IndexOfKey([&](const T* probe) { return compare_(item, probe); });
+        return IndexOfKey([&](const T* probe) { return compare_(Item, probe); });
     }
 
     // The search by a key instead of an item: KeyCompare(Item) is below zero when the key
     // sorts before Item, zero when it matches, above zero when after. Index or -1.
-    template <typename KeyCompare> int IndexOfKey(KeyCompare keyCompare) const
+    template <typename TKeyCompare> int IndexOfKey(TKeyCompare KeyCompare) const
     {
         int low = 0;
         int high = Count() - 1;
         while (high >= low) {
             const int index = (low + high) / 2;
-            const int c = keyCompare(items_[static_cast<size_t>(index)]);
+            const int c = KeyCompare(items_[static_cast<size_t>(index)]);
             if (c == 0)
                 return index;
             if (c < 0)
@@ -87,33 +87,33 @@ public:
     }
 
     // Position of exactly this pointer, or -1 (a linear scan; equal items are not confused).
-    int IndexOfPointer(const T* item) const
+    int IndexOfPointer(const T* Item) const
     {
         for (int i = 0; i < Count(); ++i)
-            if (items_[static_cast<size_t>(i)] == item)
+            if (items_[static_cast<size_t>(i)] == Item)
                 return i;
         return -1;
     }
 
     // Takes out the item IndexOf finds, without destroying it; null when there is none.
-    T* Extract(const T* item) { return ExtractAt(IndexOf(item)); }
+    T* Extract(const T* Item) { return ExtractAt(IndexOf(Item)); }
 
     // Takes out the item at Index without destroying it; null when Index is out of range.
-    T* ExtractAt(int index)
+    T* ExtractAt(int Index)
     {
-        if (index < 0 || index >= Count())
+        if (Index < 0 || Index >= Count())
             return nullptr;
-        T* item = items_[static_cast<size_t>(index)];
-        items_.erase(items_.begin() + index);
+        T* item = items_[static_cast<size_t>(Index)];
+        items_.erase(items_.begin() + Index);
         Notify(item, TNotification::Extracted);
         return item;
     }
 
     // Removes the item at Index; an owning list destroys it.
-    void Delete(int index)
+    void Delete(int Index)
     {
-        T* item = items_.at(static_cast<size_t>(index));
-        items_.erase(items_.begin() + index);
+        T* item = items_.at(static_cast<size_t>(Index));
+        items_.erase(items_.begin() + Index);
         Notify(item, TNotification::Deleted);
         if (ownsObjects_)
             delete item;
@@ -130,10 +130,10 @@ public:
     auto end() const { return items_.end(); }
 
 private:
-    void Notify(T* item, TNotification action)
+    void Notify(T* Item, TNotification Action)
     {
         if (notify_)
-            notify_(item, action);
+            notify_(Item, Action);
     }
 
     std::vector<T*> items_;

@@ -11,21 +11,21 @@ std::mt19937& Generator()
 }
 } // namespace
 
-void SeedRandom(uint32_t seed)
+void SeedRandom(uint32_t Seed)
 {
-    Generator().seed(seed);
+    Generator().seed(Seed);
 }
 
-int Random(int n)
+int Random(int N)
 {
-    if (n <= 0)
+    if (N <= 0)
         return 0;
     // Plain modulo reduction of a 32-bit draw keeps the sequence the same on every
     // standard library (std::uniform_int_distribution is implementation-defined).
-    const uint64_t limit = (uint64_t{1} << 32) - ((uint64_t{1} << 32) % static_cast<uint64_t>(n));
+    const uint64_t limit = (uint64_t{1} << 32) - ((uint64_t{1} << 32) % static_cast<uint64_t>(N));
     uint64_t draw;
     do {
         draw = Generator()();
     } while (draw >= limit);
-    return static_cast<int>(draw % static_cast<uint64_t>(n));
+    return static_cast<int>(draw % static_cast<uint64_t>(N));
 }

@@ -5,6 +5,6 @@
 // Main thread only.
 #include <cstdint>
 
-void SeedRandom(uint32_t seed);
+void SeedRandom(uint32_t Seed);
 // A uniformly drawn integer from 0 to n - 1; 0 when n <= 0.
-int Random(int n);
+int Random(int N);

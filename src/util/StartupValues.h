@@ -11,4 +11,4 @@ extern bool IsHosting;              // default true
 
 // Sets the three values from the arguments (without the program's own path); returns true
 // when the lobby link is to be opened.
-bool ParseCommandLine(const std::vector<std::string>& arguments);
+bool ParseCommandLine(const std::vector<std::string>& Arguments);

@@ -7,9 +7,9 @@
 
 namespace {
 
-QString FromLatin1(std::string_view text)
+QString FromLatin1(std::string_view Text)
 {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    return QString::fromLatin1(Text.data(), static_cast<qsizetype>(Text.size()));
 }
 
 const QCollator& NameCollator()
@@ -26,10 +26,10 @@ const QCollator& NameCollator()
 
 } // namespace
 
-int CompareNames(std::string_view a, std::string_view b)
+int CompareNames(std::string_view A, std::string_view B)
 {
-    const QString qa = FromLatin1(a);
-    const QString qb = FromLatin1(b);
+    const QString qa = FromLatin1(A);
+    const QString qb = FromLatin1(B);
     if (qa.compare(qb, Qt::CaseInsensitive) == 0)
         return 0;
     const int c = NameCollator().compare(qa, qb);
@@ -40,47 +40,47 @@ int CompareNames(std::string_view a, std::string_view b)
     return qa.compare(qb, Qt::CaseInsensitive);
 }
 
-bool SameText(std::string_view a, std::string_view b)
+bool SameText(std::string_view A, std::string_view B)
 {
-    return a.size() == b.size() && FromLatin1(a).compare(FromLatin1(b), Qt::CaseInsensitive) == 0;
+    return A.size() == B.size() && FromLatin1(A).compare(FromLatin1(B), Qt::CaseInsensitive) == 0;
 }
 
-std::string TrimBlanksAndControls(std::string_view text)
+std::string TrimBlanksAndControls(std::string_view Text)
 {
     size_t first = 0;
-    size_t last = text.size();
-    while (first < last && static_cast<unsigned char>(text[first]) <= 0x20)
+    size_t last = Text.size();
+    while (first < last && static_cast<unsigned char>(Text[first]) <= 0x20)
         ++first;
-    while (last > first && static_cast<unsigned char>(text[last - 1]) <= 0x20)
+    while (last > first && static_cast<unsigned char>(Text[last - 1]) <= 0x20)
         --last;
-    return std::string(text.substr(first, last - first));
+    return std::string(Text.substr(first, last - first));
 }
 
-std::string UpperCaseAscii(std::string_view text)
+std::string UpperCaseAscii(std::string_view Text)
 {
-    std::string out(text);
+    std::string out(Text);
     for (char& c : out)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
     return out;
 }
 
-std::string LowerCaseAscii(std::string_view text)
+std::string LowerCaseAscii(std::string_view Text)
 {
-    std::string out(text);
+    std::string out(Text);
     for (char& c : out)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     return out;
 }
 
-int HexDigit(char c)
+int HexDigit(char C)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
+    if (C >= '0' && C <= '9')
+        return C - '0';
+    if (C >= 'A' && C <= 'F')
+        return C - 'A' + 10;
+    if (C >= 'a' && C <= 'f')
+        return C - 'a' + 10;
     return -1;
 }

@@ -7,13 +7,13 @@
 
 // Case-insensitive, locale-aware order of names (rosters, turn order, logged-in list):
 // below zero, zero or above zero. Texts equal but for letter case compare 0.
-int CompareNames(std::string_view a, std::string_view b);
+int CompareNames(std::string_view A, std::string_view B);
 // True when the two texts are equal without regard to letter case (Latin-1 letters).
-bool SameText(std::string_view a, std::string_view b);
+bool SameText(std::string_view A, std::string_view B);
 // Removes leading and trailing blanks and control characters (every byte <= 0x20).
-std::string TrimBlanksAndControls(std::string_view text);
+std::string TrimBlanksAndControls(std::string_view Text);
 // Only the letters A-Z / a-z change.
-std::string UpperCaseAscii(std::string_view text);
-std::string LowerCaseAscii(std::string_view text);
+std::string UpperCaseAscii(std::string_view Text);
+std::string LowerCaseAscii(std::string_view Text);
 // The value 0-15 of one hexadecimal digit (0-9, A-F, a-f), or -1 for any other byte.
-int HexDigit(char c);
+int HexDigit(char C);
