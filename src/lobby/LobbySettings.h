@@ -6,7 +6,7 @@
 //   [Player]
 //   Name=Robin
 //   [Join]
-//   Recent=host.example.org, 192.168.1.20     (most recent first, at most MaxRecentAddresses)
+//   Recent=kitchen-pc.local, 192.168.1.20     (most recent first, at most MaxRecentAddresses)
 //
 // The file is outside input: values are trimmed, bounded (MaxStoredLength characters each)
 // and at most MaxRecentAddresses addresses are read back; a missing or unreadable file reads

@@ -135,7 +135,7 @@ bool RenderLobby(const QString& folder)
     TLobbyWindow lobby(options);
     lobby.NameField().SetName(QStringLiteral("Robin"));
     lobby.AddressBox().SetRecent(
-        {QStringLiteral("scrivel.example.org"), QStringLiteral("192.168.1.40")});
+        {QStringLiteral("kitchen-pc.local"), QStringLiteral("192.168.1.40")});
     const struct {
         const char* room;
         const char* host;
