@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "game/ScrivBots.h"
+#include "game/ScrivHostSession.h"
+#include "room/Halvo7Global.h"
 #include "support/TestWait.h"
 #include "transport/discovery/GameBrowser.h"
 
@@ -212,6 +214,30 @@ TEST(Discovery, browserBoundsWhatTheNetworkSends)
     EXPECT_EQ(log.browser.Games().size(), 2u);
     for (auto& p : publishers)
         p->kill(), p->waitForFinished();
+}
+
+// What the window does when it hosts: a host session with a local player and Publish.
+TEST(Discovery, hostingWindowAdvertisesItsPlayersGame)
+{
+    TBrowserLog log;
+    {
+        TScrivHostSession session(nullptr);
+        TScrivHostOptions options;
+        options.Port = 0;
+        options.Address = "127.0.0.1";
+        options.LocalPlayerName = "Ann";
+        options.Publish = true;
+        ASSERT_TRUE(session.Start(options));
+        const int port = session.Port();
+        EXPECT_TRUE(log.WaitFor(port, [](const TFoundGame& g) {
+            return g.RoomName == "Ann's game" && g.HostPlayer == "Ann" && g.Seated == 1;
+        }));
+        session.Close();
+        EXPECT_TRUE(WaitUntil([&] { return log.OnPort(port) == nullptr; }))
+            << "closing the session withdraws the game";
+    }
+    ReleaseBotPool();
+    ReleaseRoomHosts();
 }
 
 // Runs last: it stops the daemon of the namespace and starts it again.
