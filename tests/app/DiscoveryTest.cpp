@@ -90,6 +90,13 @@ struct TBrowserLog {
         QObject::connect(&browser, &TGameBrowser::Available, &browser, [this] { ++available; });
         browser.Start();
     }
+    std::string Events() const
+    {
+        std::string all = "browser: " + unavailable;
+        for (const std::string& e : events)
+            all += "; " + e;
+        return all;
+    }
     // The game advertised on Port, or null.
     const TFoundGame* OnPort(int Port) const
     {
@@ -195,7 +202,8 @@ TEST(Discovery, browserBoundsWhatTheNetworkSends)
         PublishRaw("Odd one", 5001,
                    {"seated=lots", "watching=123456", "host=" + std::string(200, 'h'),
                     "room=\x1b[2J", "state=maybe", "proto=3"}));
-    ASSERT_TRUE(log.WaitFor(5001, [](const TFoundGame&) { return true; }));
+    ASSERT_TRUE(log.WaitFor(5001, [](const TFoundGame&) { return true; }))
+        << publishers[0]->readAll().toStdString() << log.Events();
     const TFoundGame odd = *log.OnPort(5001);
     EXPECT_EQ(odd.Seated, 0);
     EXPECT_EQ(odd.Watching, 999);
@@ -205,13 +213,29 @@ TEST(Discovery, browserBoundsWhatTheNetworkSends)
 
     publishers.push_back(PublishRaw("Second", 5002, {"proto=3"}));
     publishers.push_back(PublishRaw("Third", 5003, {"proto=3"}));
-    ASSERT_TRUE(WaitUntil([&] { return log.browser.Games().size() == 2; }));
-    // A marker published after the third: once the daemon has told of it, the third was seen.
-    THost marker;
-    ASSERT_TRUE(marker.Start({"--room-name", "Marker"}));
-    EXPECT_FALSE(WaitUntil([&] { return log.OnPort(marker.port) != nullptr; }, 3000))
+    // Games left by earlier tests may hold a slot for a moment; they are lost soon.
+    auto followed = [&] {
+        std::vector<int> ports;
+        for (const auto& [key, game] : log.browser.Games())
+            ports.push_back(game.Port);
+        return ports;
+    };
+    ASSERT_TRUE(WaitUntil([&] {
+        return followed().size() == 2 && log.OnPort(5001) && (log.OnPort(5002) || log.OnPort(5003));
+    }));
+    const int inSecond = log.OnPort(5002) ? 5002 : 5003; // the one of the two that got in
+    const int leftOut = inSecond == 5002 ? 5003 : 5002;
+    EXPECT_FALSE(WaitUntil([&] { return log.OnPort(leftOut) != nullptr; }, 3000))
         << "only 2 games are followed";
-    EXPECT_EQ(log.browser.Games().size(), 2u);
+    EXPECT_EQ(followed().size(), 2u);
+
+    // A slot comes free: the one left out is seen after all.
+    auto& gone = publishers[inSecond == 5002 ? 1 : 2];
+    gone->kill();
+    gone->waitForFinished();
+    EXPECT_TRUE(WaitUntil([&] { return log.OnPort(leftOut) && !log.OnPort(inSecond); }))
+        << log.Events();
+    EXPECT_EQ(followed().size(), 2u);
     for (auto& p : publishers)
         p->kill(), p->waitForFinished();
 }

@@ -101,9 +101,10 @@ void TGameBrowser::Connect()
 
 void TGameBrowser::Disconnect()
 {
-    for (auto& [key, resolver] : resolvers_)
-        if (resolver)
-            avahi_service_resolver_free(resolver);
+    overflowed_ = false;
+    for (auto& [key, followed] : resolvers_)
+        if (followed.Resolver)
+            avahi_service_resolver_free(followed.Resolver);
     resolvers_.clear();
     if (browser_) {
         avahi_service_browser_free(browser_);
@@ -183,26 +184,35 @@ void TGameBrowser::OnBrowse(int Interface, int Protocol, int Event, const char* 
     switch (Event) {
     case AVAHI_BROWSER_NEW: {
         const std::string key = KeyOf(Name, Interface, Protocol);
-        if (resolvers_.count(key) || resolvers_.size() >= maxGames_)
-            return; // known already, or too many to follow
-        // Kept open: the daemon reports later changes of the record through it.
-        AvahiServiceResolver* resolver = avahi_service_resolver_new(
-            client_, Interface, Protocol, Name, Type, Domain, Protocol,
-            static_cast<AvahiLookupFlags>(0), TBrowserCallbacks::Resolve, this);
-        if (resolver)
-            resolvers_[key] = resolver;
+        if (resolvers_.count(key))
+            return; // followed already
+        if (resolvers_.size() >= maxGames_) {
+            overflowed_ = true; // too many to follow: seen again once there is room
+            return;
+        }
+        TFollowed& followed = resolvers_[key];
+        followed.Interface = Interface;
+        followed.Protocol = Protocol;
+        followed.Name = Name ? Name : "";
+        followed.Type = Type ? Type : "";
+        followed.Domain = Domain ? Domain : "";
+        Resolve(followed);
         break;
     }
     case AVAHI_BROWSER_REMOVE: {
         const std::string key = KeyOf(Name, Interface, Protocol);
         const auto at = resolvers_.find(key);
         if (at != resolvers_.end()) {
-            if (at->second)
-                avahi_service_resolver_free(at->second);
+            if (at->second.Resolver)
+                avahi_service_resolver_free(at->second.Resolver);
             resolvers_.erase(at);
         }
         if (games_.erase(key))
             emit GameLost(QString::fromUtf8(key.c_str()));
+        if (overflowed_ && resolvers_.size() < maxGames_) {
+            overflowed_ = false;
+            QTimer::singleShot(0, this, [this] { Rebrowse(); });
+        }
         break;
     }
     case AVAHI_BROWSER_FAILURE:
@@ -213,18 +223,50 @@ void TGameBrowser::OnBrowse(int Interface, int Protocol, int Event, const char* 
     }
 }
 
+void TGameBrowser::Rebrowse()
+{
+    if (!client_ || !browser_)
+        return;
+    // The new browser first, so no removal falls into a gap between the two.
+    AvahiServiceBrowser* fresh = avahi_service_browser_new(
+        client_, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, kScrivelServiceType, nullptr,
+        static_cast<AvahiLookupFlags>(0), TBrowserCallbacks::Browse, this);
+    if (!fresh)
+        return;
+    avahi_service_browser_free(browser_);
+    browser_ = fresh;
+}
+
+void TGameBrowser::Resolve(TFollowed& Followed)
+{
+    if (Followed.Resolver)
+        return;
+    // Kept open: the daemon reports later changes of the record through it.
+    Followed.Resolver = avahi_service_resolver_new(
+        client_, Followed.Interface, Followed.Protocol, Followed.Name.c_str(),
+        Followed.Type.c_str(), Followed.Domain.c_str(), Followed.Protocol,
+        static_cast<AvahiLookupFlags>(0), TBrowserCallbacks::Resolve, this);
+}
+
 void TGameBrowser::OnResolved(AvahiServiceResolver* Resolver, int Interface, int Protocol,
                               int Event, const char* Name, const void* Address, std::uint16_t Port,
                               const void* Txt)
 {
     const std::string key = KeyOf(Name, Interface, Protocol);
     if (Event != AVAHI_RESOLVER_FOUND) {
-        // Not resolved in time: forgotten until the advertisement is lost and seen again.
+        // Not resolved in time (a busy or lossy network): tried again a few times, a second
+        // apart; after that forgotten until the advertisement is lost and seen again.
         const auto at = resolvers_.find(key);
-        if (at != resolvers_.end() && at->second == Resolver) {
-            avahi_service_resolver_free(Resolver);
-            at->second = nullptr;
-        }
+        if (at == resolvers_.end() || at->second.Resolver != Resolver)
+            return;
+        avahi_service_resolver_free(Resolver);
+        at->second.Resolver = nullptr;
+        if (++at->second.Failures <= 3)
+            QTimer::singleShot(1000, this, [this, key] {
+                const auto again = resolvers_.find(key);
+                if (client_ && again != resolvers_.end() && !again->second.Resolver)
+                    Resolve(again->second);
+            });
         return;
     }
     TFoundGame game;

@@ -5,10 +5,11 @@
 // resolver so later TXT changes arrive as GameChanged.
 //
 // Advertisements are outside input: every TXT value is bounded and checked (GameTxt.h), and
-// at most MaxGames advertisements are followed at once; further ones are ignored until some
-// are lost. Without a daemon it emits Unavailable once and waits: when the daemon starts (or
-// comes back after a restart) it emits Available and browses again. Every game known when the
-// daemon goes is reported lost. Threads: the creator's thread; needs a running event loop.
+// at most MaxGames advertisements are followed at once; further ones wait until some are
+// lost (browsing then starts over, so they are seen again). Without a daemon it emits Unavailable
+// once and waits: when the daemon starts (or comes back after a restart) it emits Available and
+// browses again. Every game known when the daemon goes is reported lost. Threads: the creator's
+// thread; needs a running event loop.
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -66,10 +67,23 @@ private:
     std::unique_ptr<TAvahiQtPoll> poll_;
     AvahiClient* client_ = nullptr;
     AvahiServiceBrowser* browser_ = nullptr;
-    std::map<std::string, AvahiServiceResolver*> resolvers_; // null after a failed resolve
+    // One followed advertisement: what it takes to resolve it (again).
+    struct TFollowed {
+        AvahiServiceResolver* Resolver = nullptr; // null while waiting to try again
+        int Interface = 0;
+        int Protocol = 0;
+        std::string Name, Type, Domain;
+        int Failures = 0;
+    };
+    void Resolve(TFollowed& Followed); // starts resolving unless it already is
+    std::map<std::string, TFollowed> resolvers_;
     std::map<std::string, TFoundGame> games_;
     std::size_t maxGames_ = DefaultMaxGames;
     bool started_ = false;
     bool available_ = false;
     bool reported_ = false;
+    // An advertisement was ignored for want of room: once a slot is free, browsing starts
+    // over so the daemon names every service again (the followed ones are skipped).
+    bool overflowed_ = false;
+    void Rebrowse();
 };

@@ -78,6 +78,17 @@ void TGamePublisher::Update(int Seated, int Watching, bool InProgress)
     game_.InProgress = InProgress;
     if (!group_ || avahi_entry_group_is_empty(group_))
         return; // the record is built from game_ when the service is added
+    if (!published_) {
+        // Still being registered: changing it now would start the name's probing over.
+        txtPending_ = true;
+        return;
+    }
+    PublishTxt();
+}
+
+void TGamePublisher::PublishTxt()
+{
+    txtPending_ = false;
     AvahiStringList* txt = MakeStringList(game_);
     const int error = avahi_entry_group_update_service_txt_strlst(
         group_, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, static_cast<AvahiPublishFlags>(0),
@@ -109,6 +120,7 @@ void TGamePublisher::Connect()
 void TGamePublisher::Disconnect()
 {
     published_ = false;
+    txtPending_ = false;
     if (group_) {
         avahi_entry_group_free(group_);
         group_ = nullptr;
@@ -164,6 +176,8 @@ void TGamePublisher::OnGroupState(AvahiEntryGroup* Group, int State)
     switch (State) {
     case AVAHI_ENTRY_GROUP_ESTABLISHED:
         published_ = true;
+        if (txtPending_)
+            PublishTxt();
         emit Published(QString::fromUtf8(name_.c_str()));
         break;
     case AVAHI_ENTRY_GROUP_COLLISION:

@@ -52,6 +52,7 @@ private:
     void Connect();
     void Disconnect();
     void AddService();
+    void PublishTxt(); // replaces the advertised TXT record with game_'s
     void TakeAlternativeName();
     void Report(const QString& Why);
 
@@ -63,5 +64,6 @@ private:
     std::string name_;
     bool started_ = false;
     bool published_ = false;
-    bool reported_ = false; // the current outage has been reported
+    bool txtPending_ = false; // game_ changed while the service was being registered
+    bool reported_ = false;   // the current outage has been reported
 };
