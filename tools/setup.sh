@@ -51,8 +51,10 @@ fi
 # --- the packages each command needs
 # The programs: compiler, build tools, Qt 6 and zlib, the INI library, a font for the window.
 packages=(build-essential cmake ninja-build g++ ccache
-          qt6-base-dev qt6-multimedia-dev zlib1g-dev libsimpleini-dev fonts-dejavu-core)
-tests=(libgtest-dev libgmock-dev googletest clang-format dbus)
+          qt6-base-dev qt6-multimedia-dev zlib1g-dev libsimpleini-dev fonts-dejavu-core
+          libavahi-client-dev)
+# The local-network tests run their own bus and Avahi daemon in a private network namespace.
+tests=(libgtest-dev libgmock-dev googletest clang-format dbus avahi-daemon avahi-utils iproute2)
 # The desktop-file, metainfo and package checks of the test suite and the package build.
 package_tools=(dpkg-dev file appstream desktop-file-utils lintian debootstrap)
 # The fuzz targets are built with clang and its libFuzzer runtime.
@@ -65,7 +67,7 @@ case "$mode" in
 run) ;;
 build) packages+=("${tests[@]}" libbenchmark-dev "${package_tools[@]}") ;;
 test) packages+=("${tests[@]}" libbenchmark-dev "${package_tools[@]}" "${fuzz[@]}") ;;
-bench) packages+=(libbenchmark-dev) ;;
+bench) packages+=(libbenchmark-dev dbus avahi-daemon iproute2) ;;
 package) packages+=("${package_tools[@]}") ;;
 esac
 

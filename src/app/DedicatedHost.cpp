@@ -11,10 +11,12 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "app/CommandLine.h"
 #include "game/GameRecordFile.h"
 #include "game/ScrivServer.h"
 #include "room/Halvo7Global.h"
 #include "transport/WyrePacket.h"
+#include "transport/discovery/GameTxt.h"
 #include "util/DataPaths.h"
 #include "util/Random.h"
 
@@ -56,6 +58,9 @@ std::string DedicatedHostUsage()
            "  --rejoin-seconds N  keep a dropped player's seat N s (0-3600, default 60)\n"
            "  --bot-takes-seat    a bot plays a seat given up during a game\n"
            "  --hide-grids-from-watchers  watchers see the grids only at game over\n"
+           "  --room-name TEXT  the name the game is advertised under on the local network\n"
+           "                (at most 64 characters; default: \"<this machine's name>'s game\")\n"
+           "  --no-publish  do not advertise the game on the local network\n"
            "  --version     print the version and exit\n"
            "  -h, --help    show this text and exit\n"
            "Console commands (stdin): start, end, bot, watch NAME, leave NAME, say TEXT, quit\n";
@@ -85,6 +90,23 @@ std::string ParseDedicatedHostArguments(const std::vector<std::string>& Argument
         }
         if (a == "--hide-grids-from-watchers") {
             Options.HideGridsFromWatchers = true;
+            continue;
+        }
+        if (a == "--no-publish") {
+            Options.Publish = false;
+            continue;
+        }
+        if (a == "--room-name") {
+            if (i + 1 >= Arguments.size() || Arguments[i + 1].empty())
+                return "--room-name needs a name";
+            std::string room;
+            if (!ConvertToLatin1(Arguments[++i], "UTF-8", room))
+                return "--room-name: the name holds a character the game cannot show";
+            if (room.size() > kMaxTxtRoomChars)
+                return "--room-name: at most " + std::to_string(kMaxTxtRoomChars) + " characters";
+            if (CleanAdvertText(room, kMaxTxtRoomChars) != room)
+                return "--room-name: the name holds a control character";
+            Options.RoomName = room;
             continue;
         }
         if (a == "--record") {
@@ -166,6 +188,8 @@ bool TDedicatedHost::Start()
     host.Address = "127.0.0.1";
     host.LocalPlayer = false;
     host.MaxPerAddress = options_.MaxPerAddress;
+    host.Publish = options_.Publish;
+    host.RoomName = options_.RoomName;
     if (!session_.Start(host)) {
         std::fprintf(stderr, "scrivel-server: cannot listen on port %d\n", options_.Port);
         return false;

@@ -41,6 +41,8 @@ struct TDedicatedHostOptions {
     // Players logged in from one address, bots not counted; 0 = no bound.
     int32_t MaxPerAddress = THalvo7BaseServerObject::DefaultMaxPerAddress;
     bool Version = false; // --version: print the version and exit
+    bool Publish = true;  // advertise the game on the local network (--no-publish: off)
+    std::string RoomName; // --room-name (Latin-1); "" = "<machine name>'s game"
 };
 
 // Parses the arguments (without the program's path). Returns "" and fills Options, or the

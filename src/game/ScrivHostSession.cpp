@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QSysInfo>
 #include <QTimer>
 
 #include "game/ScrivBots.h"
@@ -14,6 +15,7 @@
 #include "game/ScrivView.h"
 #include "game/WordLists.h"
 #include "room/Halvo7Global.h"
+#include "transport/discovery/GamePublisher.h"
 #include "util/StartupValues.h"
 
 bool ProcessEventsUntil(const std::function<bool()>& Done, int TimeoutMs)
@@ -77,11 +79,51 @@ bool TScrivHostSession::Start(const TScrivHostOptions& Options)
         JoinGame(client_.get(), address, Port());
         server_->HostName = name;
     }
+    if (Options.Publish)
+        StartPublishing();
     return true;
+}
+
+void TScrivHostSession::StartPublishing()
+{
+    TFoundGame game;
+    game.Protocol = std::to_string(server_->Version);
+    game.HostPlayer = options_.AdvertisedHost;
+    if (game.HostPlayer.empty())
+        game.HostPlayer = options_.LocalPlayer
+                              ? server_->HostName
+                              : QSysInfo::machineHostName().toLatin1().toStdString();
+    game.RoomName = options_.RoomName.empty() ? game.HostPlayer + "'s game" : options_.RoomName;
+    game.Seated = server_->PlayingCount();
+    game.Watching = server_->Players.Count() - game.Seated;
+    game.InProgress = server_->GameState == TGameState::gsPlaying;
+    publisher_ = std::make_unique<TGamePublisher>();
+    IScrivView* view = view_;
+    QObject::connect(publisher_.get(), &TGamePublisher::Unavailable, publisher_.get(),
+                     [view](const QString& Why) {
+                         if (view)
+                             view->AddChatLine(Why.toLatin1().toStdString(), TColour{0x808080});
+                     });
+    publisher_->Start(game, static_cast<std::uint16_t>(Port()));
+    publishCheck_ = std::make_unique<QTimer>();
+    QObject::connect(publishCheck_.get(), &QTimer::timeout, publishCheck_.get(),
+                     [this] { UpdatePublished(); });
+    publishCheck_->start(250);
+}
+
+void TScrivHostSession::UpdatePublished()
+{
+    if (!publisher_ || !server_)
+        return;
+    const int seated = server_->PlayingCount();
+    publisher_->Update(seated, server_->Players.Count() - seated,
+                       server_->GameState == TGameState::gsPlaying);
 }
 
 void TScrivHostSession::Close()
 {
+    publishCheck_.reset();
+    publisher_.reset(); // the advertisement goes first: nobody is sent to a closing host
     if (IsJoined())
         LeaveGame(); // bots first, then the own connection
     else

@@ -19,6 +19,8 @@
 #include "room/Halvo7Util.h"
 
 class IScrivView;
+class QTimer;
+class TGamePublisher;
 class TScrivClientObject;
 class TScrivServerObject;
 
@@ -31,6 +33,11 @@ struct TScrivHostOptions {
     int BotJoinTimeoutMs = 10000; // StartNewGame's wait for the offered bots to join
     // Roster players one address may hold, bots and the local player not counted (0 = no bound).
     int32_t MaxPerAddress = THalvo7BaseServerObject::DefaultMaxPerAddress;
+    // Advertise the game on the local network (DNS-SD through the Avahi daemon, see
+    // docs/DISCOVERY.md). Without a daemon hosting goes on; one chat line says so.
+    bool Publish = false;
+    std::string RoomName;       // "" = "<host>'s game"
+    std::string AdvertisedHost; // "" = the local player's name, or the machine's name
 };
 
 class TScrivHostSession : public IScrivSession {
@@ -64,11 +71,21 @@ public:
     // Ends a running game (logged "Game Aborted: <TIME/>").
     void EndGame() override;
 
+    // The advertisement on the local network; null when not publishing.
+    TGamePublisher* Publisher() const { return publisher_.get(); }
+
 private:
     IScrivView* view_;
     TScrivHostOptions options_;
     std::unique_ptr<TScrivServerObject> server_;
     std::unique_ptr<TScrivClientObject> client_;
+    std::unique_ptr<TGamePublisher> publisher_;
+    // Compares the seated and watching counts and the game state with the advertisement
+    // a few times a second (three integers; cheaper than hooks in every roster change).
+    std::unique_ptr<QTimer> publishCheck_;
+
+    void StartPublishing();
+    void UpdatePublished();
 };
 
 // Runs the event loop until Done returns true or TimeoutMs passed; returns Done's last answer.

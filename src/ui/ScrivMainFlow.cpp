@@ -268,6 +268,7 @@ void TScrivMainForm::StartSession()
     hostOptions.CycleMs = options_.CycleMs;
     hostOptions.Address = address;
     hostOptions.LocalPlayerName = name;
+    hostOptions.Publish = true; // advertised as "NAME's game" on the local network
     if (session.Start(hostOptions)) {
         board_->SetClient(session_->Client());
         if (TScrivServerObject* server = Server())

@@ -118,15 +118,25 @@ TEST(DedicatedHost, recordsTheGameOfLevelledBots)
 
 TEST(DedicatedHost, refusesBadOptionsWithStatusTwo)
 {
-    const char* cases[][2] = {{"--bogus", ""},           {"--port", "x"},
-                              {"--bots", "6"},           {"--cycle-ms", "0"},
-                              {"--games", ""},           {"--rejoin-seconds", "3601"},
-                              {"--bot-level", "expert"}, {"--max-per-address", "256"}};
+    static const char kRoomName65[] =
+        "0123456789012345678901234567890123456789012345678901234567890123X";
+    const char* cases[][2] = {{"--bogus", ""},
+                              {"--port", "x"},
+                              {"--bots", "6"},
+                              {"--cycle-ms", "0"},
+                              {"--games", ""},
+                              {"--rejoin-seconds", "3601"},
+                              {"--bot-level", "expert"},
+                              {"--max-per-address", "256"},
+                              {"--room-name", ""},
+                              {"--room-name", "Tab\there"},
+                              {"--room-name", "\xe2\x82\xac"},
+                              {"--room-name", kRoomName65}};
     for (const auto& c : cases) {
         QProcess p;
         QStringList args = Args({c[0]});
         if (*c[1])
-            args << QString::fromLatin1(c[1]);
+            args << QString::fromUtf8(c[1]);
         p.start(ServerPath(), args);
         ASSERT_TRUE(p.waitForFinished(10000)) << c[0];
         EXPECT_EQ(p.exitCode(), 2) << c[0] << " " << c[1];
