@@ -8,8 +8,10 @@
 // fills the list with N made-up games first (at most the list's own limit).
 #include "app/CommandLine.h"
 #include "lobby/FoundGamesModel.h"
+#include "lobby/GameListFeed.h"
 #include "lobby/LobbyWindow.h"
 #include "room/LobbyLink.h"
+#include "transport/discovery/GameBrowser.h"
 #include "util/ScrivelVersion.h"
 
 #include <QApplication>
@@ -106,9 +108,12 @@ int main(int argc, char** argv)
     TLobbyWindowOptions options;
     options.Launcher.LinkPort = LobbyLinkPortFromEnvironment();
     TLobbyWindow window(options);
+    TGameBrowser browser;
     const int madeUp = qEnvironmentVariableIntValue("SCRIVEL_LOBBY_BENCH_GAMES");
     if (madeUp > 0)
         FeedMadeUpGames(window.Games(), std::min(madeUp, TFoundGamesModel::MaxGames));
+    else
+        FeedGamesFrom(browser, window.Games());
     TFirstFrame firstFrame(clock);
     if (qEnvironmentVariableIsSet("SCRIVEL_LOBBY_FIRST_FRAME"))
         window.installEventFilter(&firstFrame);

@@ -17,6 +17,8 @@
 
 #include "game/ScrivBots.h"
 #include "game/ScrivHostSession.h"
+#include "lobby/FoundGamesModel.h"
+#include "lobby/GameListFeed.h"
 #include "room/Halvo7Global.h"
 #include "support/TestWait.h"
 #include "transport/discovery/GameBrowser.h"
@@ -160,6 +162,28 @@ TEST(Discovery, hostAppearsWithItsRecordAndFollowsPlayersAndTheGame)
     EXPECT_TRUE(log.WaitFor(host.port, [](const TFoundGame& g) { return g.InProgress; }))
         << host.out;
     EXPECT_EQ(log.OnPort(host.port)->Key, first.Key) << "the same advertisement changed";
+}
+
+TEST(Discovery, lobbyListShowsAHostUntilItQuits)
+{
+    TFoundGamesModel games;
+    TGameBrowser browser;
+    FeedGamesFrom(browser, games);
+    THost host;
+    ASSERT_TRUE(host.Start({"--bots", "1", "--room-name", "Lobby corner"})) << host.out;
+    const auto cell = [&](int Column) {
+        return games.data(games.index(0, Column)).toString().toStdString();
+    };
+    ASSERT_TRUE(WaitUntil([&] {
+        return games.rowCount() == 1 &&
+               cell(TFoundGamesModel::PeopleColumn) == "1 playing / 0 watching";
+    })) << games.Hint().toStdString();
+    EXPECT_EQ(cell(TFoundGamesModel::RoomColumn), "Lobby corner");
+    EXPECT_EQ(cell(TFoundGamesModel::StateColumn), "waiting");
+    EXPECT_EQ(cell(TFoundGamesModel::AddressColumn), "127.0.0.1:" + std::to_string(host.port));
+    host.Command("quit");
+    ASSERT_TRUE(host.process.waitForFinished(20000));
+    EXPECT_TRUE(WaitUntil([&] { return games.rowCount() == 0; }));
 }
 
 TEST(Discovery, hostDisappearsWhenItStops)
