@@ -3,12 +3,15 @@
 // TGamePublisher's Start) to a running TGameBrowser reporting it, through a real Avahi daemon
 // on loopback. 20 rounds, each with a fresh service name; each round waits for the previous
 // game to be lost first. Goal: median below 1 s.
+// And the lobby program's resident memory once its list shows 200 games advertised through the
+// daemon (200 publishers in this process). Goal: below 60 MB.
 //
 // Runs itself inside tests/support/with-avahi.sh (private bus and daemon); without root it says
 // so and skips.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QProcess>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
@@ -84,6 +87,61 @@ void BM_PublishedToListed(benchmark::State& state)
     state.counters["samples"] = static_cast<double>(ms.size());
 }
 BENCHMARK(BM_PublishedToListed)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+void BM_LobbyMemoryWith200Advertised(benchmark::State& state)
+{
+    constexpr int Games = 200;
+    std::vector<std::unique_ptr<TGamePublisher>> publishers;
+    int published = 0;
+    for (int i = 0; i < Games; ++i) {
+        TFoundGame game;
+        game.RoomName = "Room " + std::to_string(i);
+        game.HostPlayer = "Player " + std::to_string(i);
+        game.Protocol = "3";
+        game.Seated = 1 + i % 6;
+        game.InProgress = i % 2 == 1;
+        auto publisher = std::make_unique<TGamePublisher>();
+        QObject::connect(publisher.get(), &TGamePublisher::Published, publisher.get(),
+                         [&] { ++published; });
+        publisher->Start(game, static_cast<std::uint16_t>(30000 + i));
+        publishers.push_back(std::move(publisher));
+    }
+    if (!WaitFor([&] { return published >= Games; }, 60000)) {
+        state.SkipWithError("the daemon did not take 200 advertisements");
+        return;
+    }
+    double rssKiB = 0, listed = 0;
+    for (auto _ : state) {
+        QProcess lobby;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("SCRIVEL_LOBBY_FIRST_FRAME"), QStringLiteral("1"));
+        env.insert(QStringLiteral("SCRIVEL_LOBBY_WAIT_GAMES"), QString::number(Games));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral("/tmp/scrivel-bench-lobby"));
+        lobby.setProcessEnvironment(env);
+        lobby.start(QStringLiteral(LOBBY_EXE), {});
+        QByteArray out;
+        WaitFor(
+            [&] {
+                out += lobby.readAllStandardOutput();
+                return out.contains('\n') || lobby.state() == QProcess::NotRunning;
+            },
+            90000);
+        const QList<QByteArray> words = out.trimmed().split(' ');
+        if (words.size() < 6 || words[0] != "first-frame") {
+            lobby.kill();
+            lobby.waitForFinished();
+            state.SkipWithError("the lobby printed no first-frame line");
+            return;
+        }
+        rssKiB = words[3].toDouble();
+        listed = words[5].toDouble();
+        lobby.waitForFinished();
+    }
+    state.counters["rss_MiB"] = rssKiB / 1024.0;
+    state.counters["listed"] = listed;
+}
+BENCHMARK(BM_LobbyMemoryWith200Advertised)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 // Outside the namespace: runs this program again through the wrapper. Returns its status,
 // 0 when it was skipped (the wrapper said why on stderr).

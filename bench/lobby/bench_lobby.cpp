@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starts halvo7-lobby as a process on the offscreen platform, with SCRIVEL_LOBBY_FIRST_FRAME
-// set, so it prints "first-frame MS rss-kib KIB" after its window first painted and ends.
+// set, so it prints "first-frame MS rss-kib KIB games N" after its window first painted and ends.
 //
 // BM_LobbyStartToFirstFrame: wall time from starting the process to reading that line (goal:
 // median below 150 ms). BM_LobbyMemoryWith200Games: the same with 200 games fed into the list
@@ -45,7 +45,7 @@ TFirstFrame RunLobby(int Games)
     const auto end = std::chrono::steady_clock::now();
     lobby.waitForFinished(10000);
     const QList<QByteArray> words = output.trimmed().split(' ');
-    if (words.size() == 4 && words[0] == "first-frame") {
+    if (words.size() >= 4 && words[0] == "first-frame") {
         result.Ok = true;
         result.WallMs = std::chrono::duration<double, std::milli>(end - start).count();
         result.RssKiB = words[3].toDouble();

@@ -5,7 +5,9 @@
 // For the benchmarks only: SCRIVEL_LOBBY_FIRST_FRAME set makes the program print
 // "first-frame MS rss-kib KIB" (milliseconds since main began, resident memory) on standard
 // output once the window has painted for the first time, and end; SCRIVEL_LOBBY_BENCH_GAMES=N
-// fills the list with N made-up games first (at most the list's own limit).
+// fills the list with N made-up games first (at most the list's own limit);
+// SCRIVEL_LOBBY_WAIT_GAMES=N delays that line until the list shows N games found on the network
+// (at most 60 s; the line then says how many it has).
 #include "app/CommandLine.h"
 #include "lobby/FoundGamesModel.h"
 #include "lobby/GameListFeed.h"
@@ -53,26 +55,39 @@ void FeedMadeUpGames(TFoundGamesModel& Games, int Count)
     }
 }
 
-// Prints the first-frame line after the window's first paint and ends the program.
+// Prints the first-frame line after the window's first paint (and, when asked, once the list
+// shows Wanted games) and ends the program.
 class TFirstFrame : public QObject {
 public:
-    explicit TFirstFrame(const QElapsedTimer& Clock) : clock_(Clock) {}
+    TFirstFrame(const QElapsedTimer& Clock, const TFoundGamesModel& Games, int Wanted)
+        : clock_(Clock), games_(Games), wanted_(Wanted)
+    {
+    }
     bool eventFilter(QObject* Watched, QEvent* Event) override
     {
         if (Event->type() == QEvent::Paint && !done_) {
             done_ = true;
-            QTimer::singleShot(0, qApp, [this] {
-                std::printf("first-frame %lld rss-kib %ld\n",
-                            static_cast<long long>(clock_.elapsed()), ResidentKiB());
-                std::fflush(stdout);
-                QCoreApplication::quit();
-            });
+            QTimer::singleShot(0, qApp, [this] { Report(); });
         }
         return QObject::eventFilter(Watched, Event);
     }
 
 private:
+    void Report()
+    {
+        if (games_.rowCount() < wanted_ && clock_.elapsed() < 60000) {
+            QTimer::singleShot(20, qApp, [this] { Report(); });
+            return;
+        }
+        std::printf("first-frame %lld rss-kib %ld games %d\n",
+                    static_cast<long long>(clock_.elapsed()), ResidentKiB(), games_.rowCount());
+        std::fflush(stdout);
+        QCoreApplication::quit();
+    }
+
     const QElapsedTimer& clock_;
+    const TFoundGamesModel& games_;
+    const int wanted_;
     bool done_ = false;
 };
 
@@ -114,7 +129,8 @@ int main(int argc, char** argv)
         FeedMadeUpGames(window.Games(), std::min(madeUp, TFoundGamesModel::MaxGames));
     else
         FeedGamesFrom(browser, window.Games());
-    TFirstFrame firstFrame(clock);
+    TFirstFrame firstFrame(clock, window.Games(),
+                           qEnvironmentVariableIntValue("SCRIVEL_LOBBY_WAIT_GAMES"));
     if (qEnvironmentVariableIsSet("SCRIVEL_LOBBY_FIRST_FRAME"))
         window.installEventFilter(&firstFrame);
     window.show();
