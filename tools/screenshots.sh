@@ -10,10 +10,18 @@ set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$top"
 build=${BUILD_DIR:-build}
-cmake -S . -B "$build" -G Ninja >/dev/null
-cmake --build "$build" -j "${JOBS:-2}" --target scrivel-screenshots
 out="$top/docs/screenshots"
-mkdir -p "$out"
+if [ "${SCRIVEL_SCREENSHOTS_INSIDE:-}" != 1 ]; then
+    cmake -S . -B "$build" -G Ninja >/dev/null
+    cmake --build "$build" -j "${JOBS:-2}" --target scrivel-screenshots
+    mkdir -p "$out"
+    # The hosting window advertises its game on the local network: inside a private DNS-SD
+    # daemon (root only) the pictures show it as on a desktop that runs one; elsewhere the
+    # window's chat carries its one-line note that the game is not advertised.
+    status=0
+    SCRIVEL_SCREENSHOTS_INSIDE=1 BUILD_DIR="$build" tests/support/with-avahi.sh "$0" || status=$?
+    [ "$status" = 77 ] || exit "$status"
+fi
 # One settings folder for both scales: the window keeps the size the first run gave it.
 settings=$(mktemp -d)
 trap 'rm -rf "$settings"' EXIT
