@@ -16,6 +16,16 @@
 
 namespace {
 
+// A window's options with its settings in Folder, any free link port and no game to start.
+TLobbyWindowOptions WindowOptionsIn(const QTemporaryDir& Folder)
+{
+    TLobbyWindowOptions options;
+    options.SettingsFile = Folder.filePath(QStringLiteral("lobby.ini"));
+    options.Launcher.LinkPort = 0;
+    options.Launcher.GameProgram = Folder.filePath(QStringLiteral("none"));
+    return options;
+}
+
 TEST(LobbyRulesTest, NameIsRefusedExactlyWhereTheHostWouldRefuseIt)
 {
     struct TCase {
@@ -46,10 +56,7 @@ TEST(LobbyRulesTest, NameIsRefusedExactlyWhereTheHostWouldRefuseIt)
 TEST(LobbyRulesTest, StartButtonsFollowTheName)
 {
     QTemporaryDir folder;
-    TLobbyWindowOptions options;
-    options.SettingsFile = folder.filePath(QStringLiteral("lobby.ini"));
-    options.Launcher.LinkPort = 0;
-    options.Launcher.GameProgram = folder.filePath(QStringLiteral("none"));
+    const TLobbyWindowOptions options = WindowOptionsIn(folder);
     TLobbyWindow window(options);
     const struct {
         QString Name;
@@ -148,10 +155,7 @@ TEST(LobbyRulesTest, SettingsComeBackAndAHostileFileIsBounded)
 TEST(LobbyRulesTest, WindowRemembersNameAndAddressesJoined)
 {
     QTemporaryDir folder;
-    TLobbyWindowOptions options;
-    options.SettingsFile = folder.filePath(QStringLiteral("lobby.ini"));
-    options.Launcher.LinkPort = 0;
-    options.Launcher.GameProgram = folder.filePath(QStringLiteral("none"));
+    const TLobbyWindowOptions options = WindowOptionsIn(folder);
     {
         TLobbyWindow window(options);
         window.NameField().SetName(QStringLiteral("Robin"));

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transport/discovery/AvahiQtPoll.h"
 
+#include <avahi-common/error.h>
+
 #include <sys/time.h>
 
 #include <QObject>
@@ -122,4 +124,16 @@ TAvahiQtPoll::TAvahiQtPoll()
     poll_.timeout_new = TimeoutNew;
     poll_.timeout_update = TimeoutUpdate;
     poll_.timeout_free = TimeoutFree;
+}
+
+AvahiClient* TAvahiQtPoll::NewClient(AvahiClientCallback Callback, void* UserData,
+                                     const char*& Problem)
+{
+    int error = 0;
+    AvahiClient* client =
+        avahi_client_new(&poll_, AVAHI_CLIENT_NO_FAIL, Callback, UserData, &error);
+    if (!client)
+        Problem = error == AVAHI_ERR_NO_DAEMON ? "the Avahi daemon is not running."
+                                               : "the system message bus cannot be reached.";
+    return client;
 }

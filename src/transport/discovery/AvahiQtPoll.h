@@ -8,6 +8,7 @@
 // Ownership: every Avahi client made with Poll() must be freed before this object is
 // destroyed. Watches and timeouts Avahi frees inside its own callbacks are released safely
 // (their Qt objects are deleted later, by the event loop). Threads: one thread, the creator's.
+#include <avahi-client/client.h>
 #include <avahi-common/watch.h>
 
 class TAvahiQtPoll {
@@ -18,6 +19,11 @@ public:
 
     // For avahi_client_new. Valid as long as this object lives.
     const AvahiPoll* Poll() const { return &poll_; }
+
+    // A client on this poll that waits for a daemon that is not there yet
+    // (AVAHI_CLIENT_NO_FAIL). Null when even that fails; Problem then says why in words that
+    // end a sentence ("the Avahi daemon is not running.").
+    AvahiClient* NewClient(AvahiClientCallback Callback, void* UserData, const char*& Problem);
 
 private:
     AvahiPoll poll_{};

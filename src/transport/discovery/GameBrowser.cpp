@@ -87,13 +87,10 @@ void TGameBrowser::Stop()
 
 void TGameBrowser::Connect()
 {
-    int error = 0;
-    AvahiClient* client = avahi_client_new(poll_->Poll(), AVAHI_CLIENT_NO_FAIL,
-                                           TBrowserCallbacks::Client, this, &error);
+    const char* problem = "";
+    AvahiClient* client = poll_->NewClient(TBrowserCallbacks::Client, this, problem);
     if (!client) {
-        Report(CannotList(error == AVAHI_ERR_NO_DAEMON
-                              ? "the Avahi daemon is not running."
-                              : "the system message bus cannot be reached."));
+        Report(CannotList(problem));
         return;
     }
     client_ = client;

@@ -103,15 +103,12 @@ void TGamePublisher::PublishTxt()
 
 void TGamePublisher::Connect()
 {
-    int error = 0;
+    const char* problem = "";
     // The state callback may run inside avahi_client_new; it records the client itself.
-    AvahiClient* client = avahi_client_new(poll_->Poll(), AVAHI_CLIENT_NO_FAIL,
-                                           TPublisherCallbacks::Client, this, &error);
+    AvahiClient* client = poll_->NewClient(TPublisherCallbacks::Client, this, problem);
     if (!client) {
         // No system bus: nothing tells this process when a daemon comes; hosting goes on.
-        Report(NotAdvertised(error == AVAHI_ERR_NO_DAEMON
-                                 ? "the Avahi daemon is not running."
-                                 : "the system message bus cannot be reached."));
+        Report(NotAdvertised(problem));
         return;
     }
     client_ = client;
