@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QIcon>
 #include <QTimer>
 
 #include <cstdio>
@@ -119,6 +120,10 @@ int main(int argc, char** argv)
     WindowSystemReady();
     QApplication::setApplicationName(QStringLiteral("halvo7-lobby"));
     QApplication::setApplicationDisplayName(QStringLiteral("Halvo7 Lobby"));
+    // The menu entry "Scrivel" starts the lobby: the desktop matches its window to that entry
+    // and its installed icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.scrivel.Scrivel"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.scrivel.Scrivel")));
 
     TLobbyWindowOptions options;
     options.Launcher.LinkPort = LobbyLinkPortFromEnvironment();
