@@ -12,8 +12,9 @@ namespace {
 // Network text (UTF-8 in DNS-SD) as it may be shown: bounded, one line, no control characters.
 QString Shown(const std::string& Text, int Limit)
 {
-    const std::string head = Text.substr(0, static_cast<size_t>(Limit) * 4);
-    QString text = QString::fromUtf8(head.data(), static_cast<qsizetype>(head.size()));
+    // The browser hands over the game's 8-bit text (Latin-1), one byte a character.
+    const std::string head = Text.substr(0, static_cast<size_t>(Limit) + 1);
+    QString text = QString::fromLatin1(head.data(), static_cast<qsizetype>(head.size()));
     for (QChar& c : text)
         if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format ||
             c == QChar::LineSeparator || c == QChar::ParagraphSeparator)

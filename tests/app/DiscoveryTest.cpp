@@ -170,7 +170,7 @@ TEST(Discovery, lobbyListShowsAHostUntilItQuits)
     TGameBrowser browser;
     FeedGamesFrom(browser, games);
     THost host;
-    ASSERT_TRUE(host.Start({"--bots", "1", "--room-name", "Lobby corner"})) << host.out;
+    ASSERT_TRUE(host.Start({"--bots", "1", "--room-name", "Lobby caf\xc3\xa9"})) << host.out;
     const auto cell = [&](int Column) {
         return games.data(games.index(0, Column)).toString().toStdString();
     };
@@ -178,7 +178,7 @@ TEST(Discovery, lobbyListShowsAHostUntilItQuits)
         return games.rowCount() == 1 &&
                cell(TFoundGamesModel::PeopleColumn) == "1 playing / 0 watching";
     })) << games.Hint().toStdString();
-    EXPECT_EQ(cell(TFoundGamesModel::RoomColumn), "Lobby corner");
+    EXPECT_EQ(cell(TFoundGamesModel::RoomColumn), "Lobby caf\xc3\xa9");
     EXPECT_EQ(cell(TFoundGamesModel::StateColumn), "waiting");
     EXPECT_EQ(cell(TFoundGamesModel::AddressColumn), "127.0.0.1:" + std::to_string(host.port));
     host.Command("quit");

@@ -18,6 +18,8 @@ inline constexpr const char* kTxtState = "state"; // "waiting" or "playing"
 inline constexpr const char* kTxtStateWaiting = "waiting";
 inline constexpr const char* kTxtStatePlaying = "playing";
 
+// Texts (RoomName, HostPlayer, Protocol) are the game's 8-bit text, Latin-1, as the browser
+// read them from the UTF-8 record; Key and Address are plain ASCII or UTF-8, never shown as names.
 struct TFoundGame {
     std::string Key;        // unique per advertisement: service name, interface and protocol
     std::string RoomName;   // TXT room, or the service name when the TXT record has none
