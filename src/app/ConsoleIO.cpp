@@ -11,9 +11,9 @@ namespace {
 
 constexpr size_t WriteChunk = 4096; // a pipe with room for this many bytes takes them whole
 
-bool IsControl(unsigned char c)
+bool IsControl(unsigned char Byte)
 {
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+    return Byte < 0x20 || (Byte >= 0x7F && Byte <= 0x9F);
 }
 
 } // namespace

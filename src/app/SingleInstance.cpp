@@ -41,29 +41,29 @@ TGuardState& Guard()
     return state;
 }
 
-void ServeAsker(QLocalServer* server, QLocalSocket* asker)
+void ServeAsker(QLocalServer* Server, QLocalSocket* Asker)
 {
-    QObject::connect(asker, &QLocalSocket::disconnected, asker, &QObject::deleteLater);
-    if (server->findChildren<QLocalSocket*>().size() > MaxAskers) {
-        asker->abort();
+    QObject::connect(Asker, &QLocalSocket::disconnected, Asker, &QObject::deleteLater);
+    if (Server->findChildren<QLocalSocket*>().size() > MaxAskers) {
+        Asker->abort();
         return;
     }
-    QTimer::singleShot(AskerIdleMs, asker, [asker] { asker->abort(); });
-    QObject::connect(asker, &QLocalSocket::readyRead, asker, [asker] {
+    QTimer::singleShot(AskerIdleMs, Asker, [Asker] { Asker->abort(); });
+    QObject::connect(Asker, &QLocalSocket::readyRead, Asker, [Asker] {
         char request = 0;
         // One byte is the whole request; anything else is a stranger and is dropped.
-        if (asker->read(&request, 1) != 1 || request != RaiseRequest) {
-            asker->abort();
+        if (Asker->read(&request, 1) != 1 || request != RaiseRequest) {
+            Asker->abort();
             return;
         }
-        asker->readAll();
+        Asker->readAll();
         const char answer = BringWindowForward(MainWindowTitle) ? Raised : NotRaised;
-        asker->write(&answer, 1);
-        asker->disconnectFromServer();
+        Asker->write(&answer, 1);
+        Asker->disconnectFromServer();
     });
 }
 
-void ListenOnMarker(const QString& name)
+void ListenOnMarker(const QString& Name)
 {
     auto server = std::make_unique<QLocalServer>();
     server->setSocketOptions(QLocalServer::UserAccessOption);
@@ -73,33 +73,33 @@ void ListenOnMarker(const QString& name)
             ServeAsker(raw, asker);
     });
     // A failure to create the marker is ignored: this copy runs without one.
-    if (server->listen(name))
+    if (server->listen(Name))
         Guard().Server = std::move(server);
 }
 
 // Asks the holder of the marker to bring its window forward; true when it answers it did.
-bool AskHolderToRaise(QLocalSocket& holder)
+bool AskHolderToRaise(QLocalSocket& Holder)
 {
-    holder.write(&RaiseRequest, 1);
-    holder.flush();
+    Holder.write(&RaiseRequest, 1);
+    Holder.flush();
     QElapsedTimer clock;
     clock.start();
-    while (holder.bytesAvailable() == 0) {
+    while (Holder.bytesAvailable() == 0) {
         const qint64 left = AnswerWaitMs - clock.elapsed();
-        if (left <= 0 || !holder.waitForReadyRead(static_cast<int>(left)))
+        if (left <= 0 || !Holder.waitForReadyRead(static_cast<int>(left)))
             break;
     }
     char answer = 0;
-    return holder.read(&answer, 1) == 1 && answer == Raised;
+    return Holder.read(&answer, 1) == 1 && answer == Raised;
 }
 
 } // namespace
 
-bool BringWindowForward(const QString& title)
+bool BringWindowForward(const QString& Title)
 {
     const QList<QWidget*> windows = QApplication::topLevelWidgets();
     for (QWidget* window : windows) {
-        if (window->windowTitle() != title)
+        if (window->windowTitle() != Title)
             continue;
         if (window->isMinimized()) {
             window->activateWindow();
@@ -126,9 +126,9 @@ QString SingleInstanceServerName()
            QString::number(::getuid());
 }
 
-bool CheckSingleInstance(const std::vector<std::string>& arguments)
+bool CheckSingleInstance(const std::vector<std::string>& Arguments)
 {
-    if (arguments.size() == 4 && arguments[3] == "TEST")
+    if (Arguments.size() == 4 && Arguments[3] == "TEST")
         return false;
 
     const QString name = SingleInstanceServerName();

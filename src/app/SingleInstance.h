@@ -22,12 +22,12 @@ QString SingleInstanceServerName();
 // end without showing a window. Exactly four arguments with "TEST" (case-sensitive) fourth
 // skip the guard. Failures (cannot listen, cannot raise) are ignored: the copy runs.
 // Arguments are counted without the program's own path.
-bool CheckSingleInstance(const std::vector<std::string>& arguments);
+bool CheckSingleInstance(const std::vector<std::string>& Arguments);
 
 // Brings this process's top-level window titled exactly Title to the front, restoring it
 // first if it is minimised. False when there is no such window. This is what the holder of
 // the marker does when a later copy asks.
-bool BringWindowForward(const QString& title);
+bool BringWindowForward(const QString& Title);
 
 // Called once on the way out: a copy that handed over does nothing; any other copy gives up
 // the marker it holds. A live marker held by another process is never removed.

@@ -24,19 +24,19 @@ std::unique_ptr<QWidget> CreatePlainMainWindow()
 
 } // namespace
 
-int RunStartupSequence(int argc, char** argv, const TMainWindowFactory& createMainWindow)
+int RunStartupSequence(int ArgCount, char** ArgValues, const TMainWindowFactory& CreateMainWindow)
 {
     // The command line is read before anything else, exactly as given (8-bit text).
     std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.emplace_back(argv[i]);
+    for (int i = 1; i < ArgCount; ++i)
+        arguments.emplace_back(ArgValues[i]);
     const bool openLink = ParseCommandLine(arguments);
 
     // A launcher that ends before this copy (a closed lobby) leaves standard error a pipe that
     // nobody reads; writing to it must fail quietly rather than end the game.
     std::signal(SIGPIPE, SIG_IGN);
 
-    QApplication app(argc, argv);
+    QApplication app(ArgCount, ArgValues);
     // Qt sockets need the application object, so the link opens right after it exists.
     if (openLink)
         OpenLobbyLink(LobbyLinkPortFromEnvironment());
@@ -51,7 +51,7 @@ int RunStartupSequence(int argc, char** argv, const TMainWindowFactory& createMa
     } else {
         QApplication::setApplicationDisplayName(QStringLiteral("Scrivel"));
         std::unique_ptr<QWidget> window =
-            createMainWindow ? createMainWindow() : CreatePlainMainWindow();
+            CreateMainWindow ? CreateMainWindow() : CreatePlainMainWindow();
         if (window) {
             // SIGTERM and SIGINT end the event loop like closing the window, so the guard's
             // marker and the lobby link are released on the normal way out.

@@ -14,4 +14,5 @@ using TMainWindowFactory = std::function<std::unique_ptr<QWidget>()>;
 // CreateMainWindow (a plain window titled "Scrivel" when none is given) and runs the event
 // loop until it ends. Releases the guard and closes the lobby link before returning.
 // Returns the process exit code (0 also for a copy that handed over to a running one).
-int RunStartupSequence(int argc, char** argv, const TMainWindowFactory& createMainWindow = {});
+int RunStartupSequence(int ArgCount, char** ArgValues,
+                       const TMainWindowFactory& CreateMainWindow = {});

@@ -11,9 +11,9 @@ const int ForbiddenLetterWeights[26] = {
 
 namespace {
 
-bool Contains(const std::string& word, char letter)
+bool Contains(const std::string& Word, char Letter)
 {
-    return letter != 0 && word.find(letter) != std::string::npos;
+    return Letter != 0 && Word.find(Letter) != std::string::npos;
 }
 
 // A bound on "draw random entries until one fits" before looking through the whole list.
@@ -21,9 +21,9 @@ constexpr int MaxBlindDraws = 200;
 
 } // namespace
 
-size_t TBotPlan::Index(int column, int row)
+size_t TBotPlan::Index(int Column, int Row)
 {
-    return static_cast<size_t>((row - 1) * 5 + column - 1);
+    return static_cast<size_t>((Row - 1) * 5 + Column - 1);
 }
 
 void TBotPlan::ClearPlan()
@@ -40,7 +40,7 @@ bool TBotPlan::PlanIsEmpty() const
     return true;
 }
 
-TBotCell TBotPlan::NextPlannedCell(const TBotContext& ctx, char& Letter)
+TBotCell TBotPlan::NextPlannedCell(const TBotContext& Context, char& Letter)
 {
     for (int row = 1; row <= 5; ++row)
         for (int column = 1; column <= 5; ++column) {
@@ -49,7 +49,7 @@ TBotCell TBotPlan::NextPlannedCell(const TBotContext& ctx, char& Letter)
                 continue;
             // A cell the grid already holds (filled by a random placement before this plan
             // was written) cannot take another letter.
-            if (ctx.Grid && ctx.Grid->Cell(column, row) != 0)
+            if (Context.Grid && Context.Grid->Cell(column, row) != 0)
                 continue;
             c.Taken = true;
             Letter = c.Letter;
@@ -58,28 +58,28 @@ TBotCell TBotPlan::NextPlannedCell(const TBotContext& ctx, char& Letter)
     return {};
 }
 
-std::vector<std::string> TBotPlan::Candidates(const std::vector<std::string>* list, char Letter,
+std::vector<std::string> TBotPlan::Candidates(const std::vector<std::string>* List, char Letter,
                                               char Forbidden)
 {
     std::vector<std::string> result;
-    if (!list)
+    if (!List)
         return result;
-    for (const std::string& w : *list)
+    for (const std::string& w : *List)
         if (Contains(w, Letter) && !Contains(w, Forbidden))
             result.push_back(w);
     return result;
 }
 
-void TBotPlan::PlanFirstWord(const TBotContext& ctx, char Letter)
+void TBotPlan::PlanFirstWord(const TBotContext& Context, char Letter)
 {
     std::string w;
     if (!IsLetter(Letter)) {
-        const std::vector<std::string>* five = ctx.Words.Five;
+        const std::vector<std::string>* five = Context.Words.Five;
         const int count = five ? static_cast<int>(five->size()) : 0;
         bool found = false;
         for (int i = 0; i < MaxBlindDraws && count > 0 && !found; ++i) {
             w = (*five)[static_cast<size_t>(Random(count))];
-            found = !Contains(w, ctx.ForbiddenLetter);
+            found = !Contains(w, Context.ForbiddenLetter);
         }
         if (!found) {
             // Nearly every word holds the letter, or the list is empty: pick from the words
@@ -87,21 +87,22 @@ void TBotPlan::PlanFirstWord(const TBotContext& ctx, char Letter)
             std::vector<std::string> allowed;
             if (five)
                 for (const std::string& e : *five)
-                    if (!Contains(e, ctx.ForbiddenLetter))
+                    if (!Contains(e, Context.ForbiddenLetter))
                         allowed.push_back(e);
             if (allowed.empty())
                 return;
             w = allowed[static_cast<size_t>(Random(static_cast<int>(allowed.size())))];
         }
     } else {
-        std::vector<std::string> c = Candidates(ctx.Words.Five, Letter, ctx.ForbiddenLetter);
+        std::vector<std::string> c =
+            Candidates(Context.Words.Five, Letter, Context.ForbiddenLetter);
         if (c.empty())
-            c = Candidates(ctx.Words.Four, Letter, ctx.ForbiddenLetter);
+            c = Candidates(Context.Words.Four, Letter, Context.ForbiddenLetter);
         if (c.empty())
-            c = Candidates(ctx.Words.Three, Letter, ctx.ForbiddenLetter);
+            c = Candidates(Context.Words.Three, Letter, Context.ForbiddenLetter);
         if (!c.empty())
             w = c[static_cast<size_t>(Random(static_cast<int>(c.size())))];
-        else if (!Contains("ABCDE", ctx.ForbiddenLetter))
+        else if (!Contains("ABCDE", Context.ForbiddenLetter))
             w = "ABCDE";
         else
             return; // the last resort would plan the Forbidden Letter
@@ -122,19 +123,19 @@ void TBotPlan::PlanFirstWord(const TBotContext& ctx, char Letter)
     }
 }
 
-void TBotPlan::PlanAround(const TBotContext& ctx, char Letter)
+void TBotPlan::PlanAround(const TBotContext& Context, char Letter)
 {
-    if (ctx.Grid)
+    if (Context.Grid)
         for (int row = 1; row <= 5; ++row)
             for (int column = 1; column <= 5; ++column) {
-                const char g = ctx.Grid->Cell(column, row);
+                const char g = Context.Grid->Cell(column, row);
                 if (g != 0)
                     Cell(column, row) = TPlanCell{g, true};
             }
     const std::vector<std::string> candidates[3] = {
-        Candidates(ctx.Words.Five, Letter, ctx.ForbiddenLetter),
-        Candidates(ctx.Words.Four, Letter, ctx.ForbiddenLetter),
-        Candidates(ctx.Words.Three, Letter, ctx.ForbiddenLetter),
+        Candidates(Context.Words.Five, Letter, Context.ForbiddenLetter),
+        Candidates(Context.Words.Four, Letter, Context.ForbiddenLetter),
+        Candidates(Context.Words.Three, Letter, Context.ForbiddenLetter),
     };
     if (Random(2) == 1) {
         if (!FitInColumn(candidates))
@@ -145,17 +146,17 @@ void TBotPlan::PlanAround(const TBotContext& ctx, char Letter)
     }
 }
 
-bool TBotPlan::FitInColumn(const std::vector<std::string> (&candidates)[3])
+bool TBotPlan::FitInColumn(const std::vector<std::string> (&CandidateLists)[3])
 {
-    return Fit(candidates, true);
+    return Fit(CandidateLists, true);
 }
 
-bool TBotPlan::FitInRow(const std::vector<std::string> (&candidates)[3])
+bool TBotPlan::FitInRow(const std::vector<std::string> (&CandidateLists)[3])
 {
-    return Fit(candidates, false);
+    return Fit(CandidateLists, false);
 }
 
-bool TBotPlan::Fit(const std::vector<std::string> (&candidates)[3], bool columns)
+bool TBotPlan::Fit(const std::vector<std::string> (&CandidateLists)[3], bool Columns)
 {
     for (int k = 0; k < 3; ++k) {
         const size_t n = static_cast<size_t>(5 - k);
@@ -164,10 +165,10 @@ bool TBotPlan::Fit(const std::vector<std::string> (&candidates)[3], bool columns
             const int line = (first - 1 + t) % 5 + 1;
             auto cellAt = [&](size_t i) -> TPlanCell& {
                 const int pos = static_cast<int>(i) + 1;
-                return columns ? Cell(line, pos) : Cell(pos, line);
+                return Columns ? Cell(line, pos) : Cell(pos, line);
             };
             std::vector<const std::string*> matches;
-            for (const std::string& w : candidates[k]) {
+            for (const std::string& w : CandidateLists[k]) {
                 if (w.size() != n)
                     continue;
                 bool agrees = true;
@@ -201,18 +202,18 @@ char TBotPlan::RandomLetter(char ForbiddenLetter)
     }
 }
 
-TBotCell TBotPlan::RandomFreeCell(const TBotContext& ctx)
+TBotCell TBotPlan::RandomFreeCell(const TBotContext& Context)
 {
     TBotCell cell;
-    const bool full = !ctx.Grid || ctx.Grid->IsFull();
+    const bool full = !Context.Grid || Context.Grid->IsFull();
     do {
         cell.Column = Random(5) + 1;
         cell.Row = Random(5) + 1;
-    } while (!full && ctx.Grid->Cell(cell.Column, cell.Row) != 0);
+    } while (!full && Context.Grid->Cell(cell.Column, cell.Row) != 0);
     for (int i = 1; i <= 5; ++i) {
-        if (!ctx.Grid || ctx.Grid->Cell(i, cell.Row) == 0)
+        if (!Context.Grid || Context.Grid->Cell(i, cell.Row) == 0)
             Cell(i, cell.Row) = TPlanCell{};
-        if (!ctx.Grid || ctx.Grid->Cell(cell.Column, i) == 0)
+        if (!Context.Grid || Context.Grid->Cell(cell.Column, i) == 0)
             Cell(cell.Column, i) = TPlanCell{};
     }
     return cell;
@@ -228,46 +229,46 @@ char TBotPlan::ChooseForbidden()
     }
 }
 
-TBotCell TBotPlan::ChooseLetter(const TBotContext& ctx, char& Letter)
+TBotCell TBotPlan::ChooseLetter(const TBotContext& Context, char& Letter)
 {
     if (PlanIsEmpty())
-        PlanFirstWord(ctx, 0);
-    return PlannedOrRandomLetter(ctx, Letter, true);
+        PlanFirstWord(Context, 0);
+    return PlannedOrRandomLetter(Context, Letter, true);
 }
 
-TBotCell TBotPlan::PlaceLetter(const TBotContext& ctx, char Given)
+TBotCell TBotPlan::PlaceLetter(const TBotContext& Context, char Given)
 {
     if (PlanIsEmpty())
-        PlanFirstWord(ctx, Random(2) == 1 ? Given : 0);
+        PlanFirstWord(Context, Random(2) == 1 ? Given : 0);
     char letter = Given;
-    TBotCell cell = NextPlannedCell(ctx, letter);
+    TBotCell cell = NextPlannedCell(Context, letter);
     if (cell.IsNone()) {
-        PlanAround(ctx, Given);
+        PlanAround(Context, Given);
         letter = Given;
-        cell = NextPlannedCell(ctx, letter);
+        cell = NextPlannedCell(Context, letter);
         if (cell.IsNone())
-            cell = RandomFreeCell(ctx);
+            cell = RandomFreeCell(Context);
     }
     return cell;
 }
 
-TBotCell TBotPlan::FreeLetter(const TBotContext& ctx, char& Letter)
+TBotCell TBotPlan::FreeLetter(const TBotContext& Context, char& Letter)
 {
-    return PlannedOrRandomLetter(ctx, Letter, false);
+    return PlannedOrRandomLetter(Context, Letter, false);
 }
 
-TBotCell TBotPlan::PlannedOrRandomLetter(const TBotContext& ctx, char& Letter, bool PlanMore)
+TBotCell TBotPlan::PlannedOrRandomLetter(const TBotContext& Context, char& Letter, bool PlanMore)
 {
     Letter = 0;
-    TBotCell cell = NextPlannedCell(ctx, Letter);
+    TBotCell cell = NextPlannedCell(Context, Letter);
     if (cell.IsNone() && PlanMore) {
-        PlanAround(ctx, RandomLetter(ctx.ForbiddenLetter));
+        PlanAround(Context, RandomLetter(Context.ForbiddenLetter));
         Letter = 0;
-        cell = NextPlannedCell(ctx, Letter);
+        cell = NextPlannedCell(Context, Letter);
     }
-    if (cell.IsNone() || !IsLetter(Letter) || Letter == ctx.ForbiddenLetter) {
-        Letter = RandomLetter(ctx.ForbiddenLetter);
-        cell = RandomFreeCell(ctx);
+    if (cell.IsNone() || !IsLetter(Letter) || Letter == Context.ForbiddenLetter) {
+        Letter = RandomLetter(Context.ForbiddenLetter);
+        cell = RandomFreeCell(Context);
     }
     return cell;
 }

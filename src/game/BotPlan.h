@@ -45,8 +45,8 @@ struct TBotCell {
 class TBotPlan {
 public:
     // The plan cell at (column, row), both 1..5.
-    TPlanCell& Cell(int column, int row) { return cells_[Index(column, row)]; }
-    const TPlanCell& Cell(int column, int row) const { return cells_[Index(column, row)]; }
+    TPlanCell& Cell(int Column, int Row) { return cells_[Index(Column, Row)]; }
+    const TPlanCell& Cell(int Column, int Row) const { return cells_[Index(Column, Row)]; }
 
     // --- plan operations ---
     void ClearPlan();
@@ -54,40 +54,40 @@ public:
     // Scans rows 1..5, columns 1..5 for the first untaken cell whose planned letter equals
     // Letter (any letter when Letter is 0) and whose grid cell is still empty; marks it taken,
     // sets Letter to its letter and returns it. None when no such cell exists.
-    TBotCell NextPlannedCell(const TBotContext& ctx, char& Letter);
+    TBotCell NextPlannedCell(const TBotContext& Context, char& Letter);
     // Plans a first word through the letter (or, for a letter outside "A".."Z", any five-letter
     // word without the Forbidden Letter) in a random row or column.
-    void PlanFirstWord(const TBotContext& ctx, char Letter);
+    void PlanFirstWord(const TBotContext& Context, char Letter);
     // Copies the grid into the plan, then fits a word through Letter into a column or a row.
-    void PlanAround(const TBotContext& ctx, char Letter);
+    void PlanAround(const TBotContext& Context, char Letter);
     // Fits one of the candidates into the first cells of a column (a row), longest first.
-    bool FitInColumn(const std::vector<std::string> (&candidates)[3]);
-    bool FitInRow(const std::vector<std::string> (&candidates)[3]);
+    bool FitInColumn(const std::vector<std::string> (&CandidateLists)[3]);
+    bool FitInRow(const std::vector<std::string> (&CandidateLists)[3]);
 
     // --- random helpers ---
     // A random letter other than ForbiddenLetter.
     static char RandomLetter(char ForbiddenLetter);
     // A random empty grid cell; clears the plan in the empty cells of its row and column.
-    TBotCell RandomFreeCell(const TBotContext& ctx);
+    TBotCell RandomFreeCell(const TBotContext& Context);
 
     // --- decisions ---
     static char ChooseForbidden();
-    TBotCell ChooseLetter(const TBotContext& ctx, char& Letter);
-    TBotCell PlaceLetter(const TBotContext& ctx, char Given);
-    TBotCell FreeLetter(const TBotContext& ctx, char& Letter);
+    TBotCell ChooseLetter(const TBotContext& Context, char& Letter);
+    TBotCell PlaceLetter(const TBotContext& Context, char Given);
+    TBotCell FreeLetter(const TBotContext& Context, char& Letter);
 
     // The entries of list, in list order, that contain Letter and not Forbidden (0 excludes
     // nothing).
-    static std::vector<std::string> Candidates(const std::vector<std::string>* list, char Letter,
+    static std::vector<std::string> Candidates(const std::vector<std::string>* List, char Letter,
                                                char Forbidden);
 
 private:
-    static size_t Index(int column, int row);
+    static size_t Index(int Column, int Row);
     // The letter choice behind ChooseLetter and FreeLetter: the next planned letter in its cell;
     // with PlanMore, a word planned around a random letter when the plan has none left; else (or
     // when the planned letter is not allowed) a random allowed letter in a random empty cell.
-    TBotCell PlannedOrRandomLetter(const TBotContext& ctx, char& Letter, bool PlanMore);
-    bool Fit(const std::vector<std::string> (&candidates)[3], bool columns);
+    TBotCell PlannedOrRandomLetter(const TBotContext& Context, char& Letter, bool PlanMore);
+    bool Fit(const std::vector<std::string> (&CandidateLists)[3], bool Columns);
 
     TPlanCell cells_[25];
 };

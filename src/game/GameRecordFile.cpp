@@ -10,20 +10,20 @@ namespace {
 
 constexpr std::string_view Header = "Scrivel game record 1";
 
-std::string Cell(const TRecordPlacement& p)
+std::string Cell(const TRecordPlacement& Placement)
 {
-    return std::to_string(p.Column) + "," + std::to_string(p.Row);
+    return std::to_string(Placement.Column) + "," + std::to_string(Placement.Row);
 }
 
 // Splits a line at single blanks.
-std::vector<std::string_view> Fields(std::string_view line)
+std::vector<std::string_view> Fields(std::string_view Line)
 {
     std::vector<std::string_view> fields;
     size_t start = 0;
-    while (start <= line.size()) {
-        const size_t blank = line.find(' ', start);
-        const size_t end = blank == std::string_view::npos ? line.size() : blank;
-        fields.push_back(line.substr(start, end - start));
+    while (start <= Line.size()) {
+        const size_t blank = Line.find(' ', start);
+        const size_t end = blank == std::string_view::npos ? Line.size() : blank;
+        fields.push_back(Line.substr(start, end - start));
         if (blank == std::string_view::npos)
             break;
         start = blank + 1;
@@ -32,43 +32,43 @@ std::vector<std::string_view> Fields(std::string_view line)
 }
 
 // A decimal number from Low to High, without sign or leading zero.
-bool Number(std::string_view text, int low, int high, int& value)
+bool Number(std::string_view Text, int Low, int High, int& Value)
 {
-    if (text.empty() || text.size() > 2 || (text.size() > 1 && text[0] == '0'))
+    if (Text.empty() || Text.size() > 2 || (Text.size() > 1 && Text[0] == '0'))
         return false;
     int v = 0;
-    for (char c : text) {
+    for (char c : Text) {
         if (c < '0' || c > '9')
             return false;
         v = v * 10 + (c - '0');
     }
-    if (v < low || v > high)
+    if (v < Low || v > High)
         return false;
-    value = v;
+    Value = v;
     return true;
 }
 
-bool CellText(std::string_view text, int& column, int& row)
+bool CellText(std::string_view Text, int& Column, int& Row)
 {
-    return text.size() == 3 && text[1] == ',' && Number(text.substr(0, 1), 1, 5, column) &&
-           Number(text.substr(2, 1), 1, 5, row);
+    return Text.size() == 3 && Text[1] == ',' && Number(Text.substr(0, 1), 1, 5, Column) &&
+           Number(Text.substr(2, 1), 1, 5, Row);
 }
 
 class TReader {
 public:
-    explicit TReader(std::string_view text) : text_(text) {}
+    explicit TReader(std::string_view Text) : text_(Text) {}
 
     // The next line without its end; false at the end of the text.
-    bool Next(std::string_view& line)
+    bool Next(std::string_view& Line)
     {
         if (pos_ >= text_.size())
             return false;
         size_t end = text_.find('\n', pos_);
         if (end == std::string_view::npos)
             end = text_.size();
-        line = text_.substr(pos_, end - pos_);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+        Line = text_.substr(pos_, end - pos_);
+        if (!Line.empty() && Line.back() == '\r')
+            Line.remove_suffix(1);
         pos_ = end + 1;
         ++number_;
         return true;

@@ -12,13 +12,13 @@ const TGameReview::TStep NoStep{};
 
 } // namespace
 
-void TGameReview::AddWords(TSeat& Seat, const IWordCheck& WordCheck)
+void TGameReview::AddWords(TSeat& Target, const IWordCheck& WordCheck)
 {
-    Seat.Words.clear();
-    for (const TLetterGrid& grid : Seat.Grids) {
+    Target.Words.clear();
+    for (const TLetterGrid& grid : Target.Grids) {
         TGridResult result;
         ScoreGrid(grid, result, WordCheck);
-        Seat.Words.emplace_back(result.Words.begin(), result.Words.end());
+        Target.Words.emplace_back(result.Words.begin(), result.Words.end());
     }
 }
 
@@ -112,34 +112,36 @@ const TGameReview::TStep& TGameReview::Step(int N) const
     return steps_[static_cast<size_t>(N - 1)];
 }
 
-size_t TGameReview::Index(const TSeat& Seat, int Step) const
+size_t TGameReview::Index(const TSeat& ForSeat, int StepNumber) const
 {
-    if (!Seat.StepByStep)
-        return Seat.Grids.size() - 1;
-    return static_cast<size_t>(std::clamp(Step, 0, static_cast<int>(Seat.Grids.size()) - 1));
+    if (!ForSeat.StepByStep)
+        return ForSeat.Grids.size() - 1;
+    return static_cast<size_t>(
+        std::clamp(StepNumber, 0, static_cast<int>(ForSeat.Grids.size()) - 1));
 }
 
-const TLetterGrid& TGameReview::Grid(int Seat, int Step) const
+const TLetterGrid& TGameReview::Grid(int SeatIndex, int StepNumber) const
 {
-    const TSeat& seat = seats_.at(static_cast<size_t>(Seat));
-    return seat.Grids[Index(seat, Step)];
+    const TSeat& seat = seats_.at(static_cast<size_t>(SeatIndex));
+    return seat.Grids[Index(seat, StepNumber)];
 }
 
-const std::vector<std::string>& TGameReview::Words(int Seat, int Step) const
+const std::vector<std::string>& TGameReview::Words(int SeatIndex, int StepNumber) const
 {
-    const TSeat& seat = seats_.at(static_cast<size_t>(Seat));
-    return seat.Words[Index(seat, Step)];
+    const TSeat& seat = seats_.at(static_cast<size_t>(SeatIndex));
+    return seat.Words[Index(seat, StepNumber)];
 }
 
-std::string TGameReview::StepText(int Step) const
+std::string TGameReview::StepText(int StepNumber) const
 {
-    if (Step <= 0)
+    if (StepNumber <= 0)
         return forbiddenChooser_ + " forbids the letter: " + std::string(1, forbiddenLetter_);
-    const TStep& step = this->Step(std::min(Step, StepCount()));
+    const TStep& step = this->Step(std::min(StepNumber, StepCount()));
     if (step.Letter == 0)
         return "Free Letters";
     const int given = static_cast<int>(
         std::count_if(steps_.begin(), steps_.end(), [](const TStep& s) { return s.Letter; }));
-    return "Turn " + std::to_string(std::min(Step, StepCount())) + " of " + std::to_string(given) +
-           ": " + step.Caller + " gives the letter: " + std::string(1, step.Letter);
+    return "Turn " + std::to_string(std::min(StepNumber, StepCount())) + " of " +
+           std::to_string(given) + ": " + step.Caller +
+           " gives the letter: " + std::string(1, step.Letter);
 }

@@ -61,21 +61,21 @@ public:
     // Step N, 1..StepCount.
     const TStep& Step(int N) const;
     int SeatCount() const { return static_cast<int>(seats_.size()); }
-    const TSeat& Seat(int Index) const { return seats_.at(static_cast<size_t>(Index)); }
-    // The seat's grid after Step (clamped to 0..StepCount); the final grid for a seat that is
+    const TSeat& Seat(int SeatIndex) const { return seats_.at(static_cast<size_t>(SeatIndex)); }
+    // The seat's grid after StepNumber (clamped to 0..StepCount); the final grid for a seat that is
     // not step by step.
-    const TLetterGrid& Grid(int Seat, int Step) const;
+    const TLetterGrid& Grid(int SeatIndex, int StepNumber) const;
     // The words that grid scores.
-    const std::vector<std::string>& Words(int Seat, int Step) const;
+    const std::vector<std::string>& Words(int SeatIndex, int StepNumber) const;
     char ForbiddenLetter() const { return forbiddenLetter_; }
     const std::string& ForbiddenChooser() const { return forbiddenChooser_; }
     // "Turn 3 of 24: NAME gives the letter: E", "Free Letters", or at step 0
     // "NAME forbids the letter: X".
-    std::string StepText(int Step) const;
+    std::string StepText(int StepNumber) const;
 
 private:
-    void AddWords(TSeat& Seat, const IWordCheck& WordCheck);
-    size_t Index(const TSeat& Seat, int Step) const;
+    void AddWords(TSeat& Target, const IWordCheck& WordCheck);
+    size_t Index(const TSeat& ForSeat, int StepNumber) const;
 
     std::vector<TStep> steps_;
     std::vector<TSeat> seats_;

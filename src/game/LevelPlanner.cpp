@@ -51,9 +51,9 @@ std::array<float, 26> LetterCdf(const TWordIndex& Index, char Forbidden)
     return cdf;
 }
 
-char DrawLetter(const std::array<float, 26>& Cdf, TPlannerRandom& Random, char Forbidden)
+char DrawLetter(const std::array<float, 26>& Cdf, TPlannerRandom& Generator, char Forbidden)
 {
-    const float u = static_cast<float>(Random.Unit()) * Cdf[25];
+    const float u = static_cast<float>(Generator.Unit()) * Cdf[25];
     for (int l = 0; l < 26; ++l)
         if (u < Cdf[static_cast<size_t>(l)] && 'A' + l != Forbidden)
             return static_cast<char>('A' + l);
@@ -72,11 +72,11 @@ uint64_t TPlannerRandom::Next()
     return z ^ (z >> 31);
 }
 
-int TPlannerRandom::Below(int n)
+int TPlannerRandom::Below(int Limit)
 {
-    if (n <= 0)
+    if (Limit <= 0)
         return 0;
-    return static_cast<int>(Next() % static_cast<uint64_t>(n));
+    return static_cast<int>(Next() % static_cast<uint64_t>(Limit));
 }
 
 double TPlannerRandom::Unit()
@@ -86,8 +86,9 @@ double TPlannerRandom::Unit()
 
 // --- planner ---
 
-TLevelPlanner::TLevelPlanner(TBotLevel Level, const TWordIndex& Index, uint64_t Seed)
-    : level_(Level == TBotLevel::Easy ? TBotLevel::Medium : Level), index_(Index), random_(Seed)
+TLevelPlanner::TLevelPlanner(TBotLevel BotLevel, const TWordIndex& Index, uint64_t Seed)
+    : level_(BotLevel == TBotLevel::Easy ? TBotLevel::Medium : BotLevel), index_(Index),
+      random_(Seed)
 {
 }
 

@@ -38,7 +38,7 @@ public:
     explicit TPlannerRandom(uint64_t Seed = 0) : state_(Seed) {}
     uint64_t Next();
     // 0 .. n - 1; 0 when n <= 0.
-    int Below(int n);
+    int Below(int Limit);
     // [0, 1)
     double Unit();
 
@@ -57,8 +57,8 @@ public:
         int OwnCallLetters = 3; // Hard: letters weighed when the bot gives one in a future
     };
 
-    // Level Easy is treated as Medium (the easy bot is TBotPlan).
-    TLevelPlanner(TBotLevel Level, const TWordIndex& Index, uint64_t Seed);
+    // BotLevel Easy is treated as Medium (the easy bot is TBotPlan).
+    TLevelPlanner(TBotLevel BotLevel, const TWordIndex& Index, uint64_t Seed);
 
     TBotLevel Level() const { return level_; }
     void Reseed(uint64_t Seed) { random_ = TPlannerRandom(Seed); }

@@ -39,9 +39,9 @@ TBotPool& Pool()
     return pool;
 }
 
-bool HostActive(const TClientForm& host)
+bool HostActive(const TClientForm& Host)
 {
-    return host.GameConnection && host.GameConnection->Active();
+    return Host.GameConnection && Host.GameConnection->Active();
 }
 
 } // namespace
@@ -147,13 +147,13 @@ void CloseBotHostConnections()
 
 namespace {
 
-std::string AddBotNamed(std::string name, TBotLevel Level)
+std::string AddBotNamed(std::string Name, TBotLevel Level)
 {
     if (ActiveBotCount() >= 5)
         return "Cannot add any more Bot Players.";
     LoadWordLists();
     TBotPool& pool = Pool();
-    auto bot = std::make_unique<TScrivClientObject>(std::move(name));
+    auto bot = std::make_unique<TScrivClientObject>(std::move(Name));
     bot->IsBot = true;
     bot->BotLevel = Level;
     const size_t index = JoinThroughEntry(ScrivServerID, ScrivVersion, bot.get());

@@ -14,8 +14,8 @@
 #include "room/Halvo7ServerCommands.h"
 #include "util/Random.h"
 
-TScrivClientObject::TScrivClientObject(std::string PlayerName, IScrivView* View)
-    : THalvo7ClientObject(std::move(PlayerName), ScrivServerID, ScrivVersion), view_(View)
+TScrivClientObject::TScrivClientObject(std::string Handle, IScrivView* AttachedView)
+    : THalvo7ClientObject(std::move(Handle), ScrivServerID, ScrivVersion), view_(AttachedView)
 {
     Verbose = false;
     BotWords = TBotWordLists{&FiveLetterWords(), &FourLetterWords(), &ThreeLetterWords()};

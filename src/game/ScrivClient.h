@@ -64,10 +64,10 @@ constexpr int GridCellPixels = 41;
 
 class TScrivClientObject : public THalvo7ClientObject {
 public:
-    explicit TScrivClientObject(std::string PlayerName, IScrivView* View = nullptr);
+    explicit TScrivClientObject(std::string Handle, IScrivView* AttachedView = nullptr);
 
     IScrivView* View() const { return view_; }
-    void SetView(IScrivView* View) { view_ = View; }
+    void SetView(IScrivView* NewView) { view_ = NewView; }
     bool HasUserInterface() const { return !IsBot && view_ != nullptr; }
 
     TClientDisplayState ClientDisplayState = stNone;

@@ -17,14 +17,14 @@ namespace {
 
 const std::string TimeTag = "<TIME/>";
 
-std::string LetterText(char letter)
+std::string LetterText(char Letter)
 {
-    return letter ? std::string(1, letter) : std::string();
+    return Letter ? std::string(1, Letter) : std::string();
 }
 
-std::string Command(std::string_view word)
+std::string Command(std::string_view Word)
 {
-    return std::string(word);
+    return std::string(Word);
 }
 
 bool IsLoopback(const std::string& Address)
@@ -37,8 +37,8 @@ constexpr std::string_view BotSuffix = " (bot)";
 
 } // namespace
 
-TScrivServerObject::TScrivServerObject(IScrivView* View)
-    : THalvo7ServerObject("Scrivel", ScrivServerID, ScrivVersion, 6, 1), view_(View)
+TScrivServerObject::TScrivServerObject(IScrivView* AttachedView)
+    : THalvo7ServerObject("Scrivel", ScrivServerID, ScrivVersion, 6, 1), view_(AttachedView)
 {
     Verbose = false;
 }
@@ -161,14 +161,14 @@ bool TScrivServerObject::CanPlace(int SeatNumber, const TTokenPosition& Pos)
     return !s.HasPlaced && s.Grid.Cell(Pos.Column, Pos.Row) == 0;
 }
 
-void TScrivServerObject::HandleGameData(THalvo7ServerPlayer* P, const std::string& Text)
+void TScrivServerObject::HandleGameData(THalvo7ServerPlayer* Player, const std::string& Text)
 {
     // A connection that has not logged in has no player; it may not move for anybody.
-    if (!P)
+    if (!Player)
         return;
     TTokenReader reader(Text);
     for (std::string word = reader.NextToken(); !word.empty(); word = reader.NextToken()) {
-        const int seat = FindSeat(P);
+        const int seat = FindSeat(Player);
         // Moves count only while a game runs, and each only in its own step: a late move after
         // an aborted or finished game must not restart the turn cycle, and one from a game that
         // was just restarted must not count in the new game (a letter given before the new
@@ -176,17 +176,17 @@ void TScrivServerObject::HandleGameData(THalvo7ServerPlayer* P, const std::strin
         const bool playing = GameState == TGameState::gsPlaying;
         if (word == GameText::QCXL) {
             const char letter = reader.ReadLetter();
-            if (!playing || P != CurrentPlayer || Phase != TPhase::phForbidden)
+            if (!playing || Player != CurrentPlayer || Phase != TPhase::phForbidden)
                 continue;
             ForbiddenLetter = letter;
             Recorder.Forbidden(seat, letter);
             SendToPlaying(Command(GameText::QSXL) + LetterToken(letter));
-            LogToAll(P->Name() + " forbids the letter: " + LetterText(letter));
+            LogToAll(Player->Name() + " forbids the letter: " + LetterText(letter));
             EndTurn();
         } else if (word == GameText::QCPL) {
             const char letter = reader.ReadLetter();
             const TTokenPosition pos = reader.ReadPosition();
-            if (!playing || P != CurrentPlayer || seat == 0 || Phase != TPhase::phGiveLetter ||
+            if (!playing || Player != CurrentPlayer || seat == 0 || Phase != TPhase::phGiveLetter ||
                 !CanPlace(seat, pos) || CalledCount >= GivenLetterCount)
                 continue;
             Seat(seat).Grid.SetCell(pos.Column, pos.Row, letter);
@@ -195,7 +195,7 @@ void TScrivServerObject::HandleGameData(THalvo7ServerPlayer* P, const std::strin
             CalledLetters[static_cast<size_t>(CalledCount)] = letter;
             ++CalledCount;
             Phase = TPhase::phPlaceLetter;
-            LogToAll(P->Name() + " gives the letter: " + LetterText(letter));
+            LogToAll(Player->Name() + " gives the letter: " + LetterText(letter));
             SendToCurrent(Command(GameText::QAPL) + LetterToken(letter) +
                           PositionTokens(pos.Column, pos.Row));
             SendToOthers(Command(GameText::QPPL) + LetterToken(letter));
@@ -206,15 +206,15 @@ void TScrivServerObject::HandleGameData(THalvo7ServerPlayer* P, const std::strin
             // Outside the place-letter step there is no letter to place: a placement that
             // arrives after its turn was cut short (the giver left) would otherwise count for
             // the next turn.
-            if (!playing || P == CurrentPlayer || seat == 0 || CalledCount == 0 ||
+            if (!playing || Player == CurrentPlayer || seat == 0 || CalledCount == 0 ||
                 Phase != TPhase::phPlaceLetter || !CanPlace(seat, pos))
                 continue;
             const char letter = CalledLetters[static_cast<size_t>(CalledCount - 1)];
             Seat(seat).Grid.SetCell(pos.Column, pos.Row, letter);
             MarkPlaced(seat);
             Recorder.Placed(seat, letter, pos.Column, pos.Row);
-            SendToPlayer(P, Command(GameText::QAPL) + LetterToken(letter) +
-                                PositionTokens(pos.Column, pos.Row));
+            SendToPlayer(Player, Command(GameText::QAPL) + LetterToken(letter) +
+                                     PositionTokens(pos.Column, pos.Row));
             if (IsTurnComplete())
                 EndTurn();
         } else if (word == GameText::QCFL) {
@@ -225,14 +225,14 @@ void TScrivServerObject::HandleGameData(THalvo7ServerPlayer* P, const std::strin
             Seat(seat).Grid.SetCell(pos.Column, pos.Row, letter);
             MarkPlaced(seat);
             Recorder.FreeLetter(seat, letter, pos.Column, pos.Row);
-            SendToPlayer(P, Command(GameText::QAPL) + LetterToken(letter) +
-                                PositionTokens(pos.Column, pos.Row));
-            LogToPlayer(P, "Free Letter: " + LetterText(letter));
+            SendToPlayer(Player, Command(GameText::QAPL) + LetterToken(letter) +
+                                     PositionTokens(pos.Column, pos.Row));
+            LogToPlayer(Player, "Free Letter: " + LetterText(letter));
             if (IsTurnComplete())
                 EndTurn();
         } else if (word == GameText::QLPG) {
             const std::string name = reader.NextToken();
-            if (!P->IsWatching())
+            if (!Player->IsWatching())
                 continue;
             THalvo7ServerPlayer* target = FindPlayerByName(name);
             if (!target || target->IsWatching())
@@ -245,9 +245,9 @@ void TScrivServerObject::HandleGameData(THalvo7ServerPlayer* P, const std::strin
             if (playing && Rules.HideGridsFromWatchers)
                 continue;
             const TScrivSeat& shown = Seat(targetSeat);
-            SendToPlayer(P, Command(GameText::QLPG) + TextToken(name) +
-                                LetterToken(ForbiddenLetter) +
-                                GridTokens(playing ? shown.ClosedGrid : shown.Grid));
+            SendToPlayer(Player, Command(GameText::QLPG) + TextToken(name) +
+                                     LetterToken(ForbiddenLetter) +
+                                     GridTokens(playing ? shown.ClosedGrid : shown.Grid));
         }
         // Any other word is skipped; the next token is read as a command word.
     }

@@ -89,10 +89,10 @@ struct TSeatRules {
 
 class TScrivServerObject : public THalvo7ServerObject {
 public:
-    explicit TScrivServerObject(IScrivView* View = nullptr);
+    explicit TScrivServerObject(IScrivView* AttachedView = nullptr);
 
     IScrivView* View() const { return view_; }
-    void SetView(IScrivView* View) { view_ = View; }
+    void SetView(IScrivView* NewView) { view_ = NewView; }
 
     TPhase Phase = TPhase::phNone;
     std::array<TScrivSeat, SeatCount> Seats; // seat n is Seats[n - 1]
@@ -100,7 +100,7 @@ public:
     int32_t CalledCount = 0;
     std::array<char, GivenLetterCount> CalledLetters{};
 
-    TScrivSeat& Seat(int n) { return Seats[static_cast<size_t>(n - 1)]; }
+    TScrivSeat& Seat(int SeatNumber) { return Seats[static_cast<size_t>(SeatNumber - 1)]; }
     TSeatRules Rules;
     // Starts a bot of the given name that logs in to this host; false when none can be
     // started. Unset: no bot takes a seat.

@@ -98,9 +98,9 @@ public:
     // True when this process hosts (has an engine); a joining copy closes its window when it
     // loses the host.
     virtual bool HasServerObject() const { return false; }
-    virtual void RecordGameResult(bool Won, int32_t FiveLetterWords, int32_t Score)
+    virtual void RecordGameResult(bool Won, int32_t FiveLetterCount, int32_t Score)
     {
-        (void)Won, (void)FiveLetterWords, (void)Score;
+        (void)Won, (void)FiveLetterCount, (void)Score;
     }
     // The connection to the host ended (a joining copy): close the window, saying why. Why
     // is what the client host learnt (a refusal carries the host's cleaned reason); None when
@@ -165,9 +165,9 @@ public:
     IWordCheck* WordCheck() override { return window_.WordCheck(); }
     void AddHostLogLine(const std::string& Text) override { window_.AddHostLogLine(Text); }
     bool HasServerObject() const override { return window_.HasServerObject(); }
-    void RecordGameResult(bool Won, int32_t FiveLetterWords, int32_t Score) override
+    void RecordGameResult(bool Won, int32_t FiveLetterCount, int32_t Score) override
     {
-        window_.RecordGameResult(Won, FiveLetterWords, Score);
+        window_.RecordGameResult(Won, FiveLetterCount, Score);
     }
     void CloseMainWindow(const TConnectionEnd& Why) override { window_.CloseMainWindow(Why); }
     void ShowMessage(const std::string& Text) override { window_.ShowMessage(Text); }

@@ -20,12 +20,12 @@ TLobbyLinkServer::~TLobbyLinkServer()
         link->disconnect(this);
 }
 
-bool TLobbyLinkServer::Listen(unsigned short Port)
+bool TLobbyLinkServer::Listen(unsigned short ListenPort)
 {
     if (server_->isListening())
         server_->close();
     error_.clear();
-    if (server_->listen(QHostAddress::LocalHost, Port))
+    if (server_->listen(QHostAddress::LocalHost, ListenPort))
         return true;
     error_ = server_->errorString();
     return false;

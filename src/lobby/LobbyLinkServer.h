@@ -23,9 +23,9 @@ public:
     explicit TLobbyLinkServer(QObject* Parent = nullptr);
     ~TLobbyLinkServer() override;
 
-    // Starts listening on 127.0.0.1, Port (0: any free port, for tests). False when the port
+    // Starts listening on 127.0.0.1, ListenPort (0: any free port, for tests). False when the port
     // cannot be had (taken by another program); ErrorText() then says why.
-    bool Listen(unsigned short Port);
+    bool Listen(unsigned short ListenPort);
     bool IsListening() const;
     // The port listened on (the one chosen when 0 was asked for); 0 when not listening.
     unsigned short Port() const;

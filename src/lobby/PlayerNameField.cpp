@@ -35,9 +35,9 @@ QString TPlayerNameField::Name() const
     return edit_->text();
 }
 
-void TPlayerNameField::SetName(const QString& Name)
+void TPlayerNameField::SetName(const QString& NewName)
 {
-    edit_->setText(Name);
+    edit_->setText(NewName);
     Check();
 }
 

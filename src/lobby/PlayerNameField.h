@@ -13,7 +13,7 @@ public:
     explicit TPlayerNameField(QWidget* Parent = nullptr);
 
     QString Name() const;
-    void SetName(const QString& Name);
+    void SetName(const QString& NewName);
     bool IsAcceptable() const;
     // The message shown for a refused name; empty while the name is fine.
     QString Problem() const;

@@ -20,8 +20,8 @@ int CompareByName(const THalvo7ClientPlayer* A, const THalvo7ClientPlayer* B)
 
 } // namespace
 
-THalvo7BaseClientObject::THalvo7BaseClientObject(std::string PlayerName)
-    : PlayerName(std::move(PlayerName)), Players(CompareByName, true)
+THalvo7BaseClientObject::THalvo7BaseClientObject(std::string Handle)
+    : PlayerName(std::move(Handle)), Players(CompareByName, true)
 {
 }
 

@@ -21,7 +21,7 @@ class TWyrePacket;
 
 class THalvo7BaseClientObject {
 public:
-    explicit THalvo7BaseClientObject(std::string PlayerName);
+    explicit THalvo7BaseClientObject(std::string Handle);
     virtual ~THalvo7BaseClientObject();
     THalvo7BaseClientObject(const THalvo7BaseClientObject&) = delete;
     THalvo7BaseClientObject& operator=(const THalvo7BaseClientObject&) = delete;

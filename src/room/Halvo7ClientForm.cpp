@@ -189,7 +189,7 @@ void TClientForm::GameConnectionHandleCommand(TCustomWyreBaseConnection*, uint8_
 {
     struct TDepth {
         int& Depth;
-        explicit TDepth(int& d) : Depth(d) { ++Depth; }
+        explicit TDepth(int& Counter) : Depth(Counter) { ++Depth; }
         ~TDepth() { --Depth; }
     } depth(HandlingDepth);
     switch (Command) {

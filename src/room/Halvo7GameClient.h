@@ -11,9 +11,9 @@
 
 class THalvo7ClientObject : public THalvo7BaseClientObject {
 public:
-    THalvo7ClientObject(std::string PlayerName, int32_t ServerID, int32_t ClientVersion)
-        : THalvo7BaseClientObject(std::move(PlayerName)), ServerID(ServerID),
-          ClientVersion(ClientVersion)
+    THalvo7ClientObject(std::string Handle, int32_t TargetServerID, int32_t Version)
+        : THalvo7BaseClientObject(std::move(Handle)), ServerID(TargetServerID),
+          ClientVersion(Version)
     {
     }
 

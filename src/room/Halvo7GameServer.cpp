@@ -6,10 +6,10 @@
 #include "room/Halvo7Util.h"
 #include "transport/WyreServer.h"
 
-THalvo7ServerObject::THalvo7ServerObject(std::string GameName, int32_t ServerID, int32_t Version,
-                                         int32_t MaxPlayers, int32_t MinPlayers)
-    : GameName(std::move(GameName)), ServerID(ServerID), Version(Version), MaxPlayers(MaxPlayers),
-      MinPlayers(MinPlayers)
+THalvo7ServerObject::THalvo7ServerObject(std::string Name, int32_t ID, int32_t RequiredVersion,
+                                         int32_t PlayerLimit, int32_t PlayersNeeded)
+    : GameName(std::move(Name)), ServerID(ID), Version(RequiredVersion), MaxPlayers(PlayerLimit),
+      MinPlayers(PlayersNeeded)
 {
 }
 

@@ -10,8 +10,8 @@
 
 class THalvo7ServerObject : public THalvo7BaseServerObject {
 public:
-    THalvo7ServerObject(std::string GameName, int32_t ServerID, int32_t Version, int32_t MaxPlayers,
-                        int32_t MinPlayers);
+    THalvo7ServerObject(std::string Name, int32_t ID, int32_t RequiredVersion, int32_t PlayerLimit,
+                        int32_t PlayersNeeded);
 
     std::string GameName;   // named in the version refusal
     int32_t ServerID = 0;   // the login server's ID while this object is attached

@@ -3,8 +3,9 @@
 
 #include "transport/WyreLoginServer.h"
 
-THalvo7ServerPlayer::THalvo7ServerPlayer(TWyreLoginServerConnection* Connection)
-    : Connection(Connection), JoinHandle(Connection ? Connection->Handle : std::string())
+THalvo7ServerPlayer::THalvo7ServerPlayer(TWyreLoginServerConnection* LoginConnection)
+    : Connection(LoginConnection),
+      JoinHandle(LoginConnection ? LoginConnection->Handle : std::string())
 {
 }
 

@@ -11,7 +11,7 @@ class TWyrePacketFactory;
 
 class THalvo7ServerPlayer {
 public:
-    explicit THalvo7ServerPlayer(TWyreLoginServerConnection* Connection);
+    explicit THalvo7ServerPlayer(TWyreLoginServerConnection* LoginConnection);
 
     // Not owned; owned by the login server and alive for as long as the player is on the
     // roster (the player leaves when the transport reports the connection closed).

@@ -19,9 +19,9 @@ const std::string& ConnectionHandle(TWyreServerConnection* Connection)
 
 namespace {
 
-bool IsNameControl(unsigned char byte)
+bool IsNameControl(unsigned char Byte)
 {
-    return byte < 0x20 || (byte >= 0x7F && byte <= 0x9F);
+    return Byte < 0x20 || (Byte >= 0x7F && Byte <= 0x9F);
 }
 
 } // namespace

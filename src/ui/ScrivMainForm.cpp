@@ -59,15 +59,15 @@
 
 namespace {
 
-int D(int designValue)
+int D(int DesignValue)
 {
-    return DesignToScreen(designValue);
+    return DesignToScreen(DesignValue);
 }
 
 // Places Child at design bounds inside its parent.
-void PlaceAt(QWidget* child, int x, int y, int w, int h)
+void PlaceAt(QWidget* Child, int X, int Y, int W, int H)
 {
-    child->setGeometry(D(x), D(y), D(w), D(h));
+    Child->setGeometry(D(X), D(Y), D(W), D(H));
 }
 
 } // namespace
@@ -119,9 +119,9 @@ TScrivWindowOptions TScrivWindowOptions::FromStartupValues()
 
 // --- creation ---
 
-TScrivMainForm::TScrivMainForm(const TScrivWindowOptions& options,
-                               std::unique_ptr<TWindowDialogs> dialogs, QWidget* parent)
-    : QMainWindow(parent), options_(options), dialogs_(std::move(dialogs)),
+TScrivMainForm::TScrivMainForm(const TScrivWindowOptions& Options,
+                               std::unique_ptr<TWindowDialogs> Dialogs, QWidget* Parent)
+    : QMainWindow(Parent), options_(Options), dialogs_(std::move(Dialogs)),
       skin_(TScrivSkin::Instance())
 {
     if (!dialogs_)
@@ -399,9 +399,9 @@ void TScrivMainForm::ApplySkin()
 
 // --- showing ---
 
-void TScrivMainForm::showEvent(QShowEvent* event)
+void TScrivMainForm::showEvent(QShowEvent* Event)
 {
-    QMainWindow::showEvent(event);
+    QMainWindow::showEvent(Event);
     if (lifecycle_ != TWindowLifecycle::Created)
         return;
     lifecycle_ = TWindowLifecycle::Joining;
@@ -477,14 +477,14 @@ void TScrivMainForm::Shutdown()
     }
 }
 
-void TScrivMainForm::closeEvent(QCloseEvent* event)
+void TScrivMainForm::closeEvent(QCloseEvent* Event)
 {
     if (lifecycle_ < TWindowLifecycle::Closing && !ConfirmEndForOthers()) {
-        event->ignore();
+        Event->ignore();
         return;
     }
     Shutdown();
-    event->accept();
+    Event->accept();
 }
 
 void TScrivMainForm::CloseMainWindow(const TConnectionEnd& Why)

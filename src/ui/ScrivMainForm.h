@@ -96,8 +96,8 @@ public:
     static constexpr const char* WindowTitle = "Scrivel";
 
     explicit TScrivMainForm(
-        const TScrivWindowOptions& options = TScrivWindowOptions::FromStartupValues(),
-        std::unique_ptr<TWindowDialogs> dialogs = nullptr, QWidget* parent = nullptr);
+        const TScrivWindowOptions& Options = TScrivWindowOptions::FromStartupValues(),
+        std::unique_ptr<TWindowDialogs> Dialogs = nullptr, QWidget* Parent = nullptr);
     ~TScrivMainForm() override;
 
     // --- the chat and roster part of the view (ScrivMainSocial.cpp) ---
@@ -113,7 +113,7 @@ public:
     // --- the window-level part of the view ---
     IWordCheck* WordCheck() override;
     bool HasServerObject() const override;
-    void RecordGameResult(bool Won, int32_t FiveLetterWords, int32_t Score) override;
+    void RecordGameResult(bool Won, int32_t FiveLetterCount, int32_t Score) override;
     // A joining copy whose connection ended closes once the event loop is back; when it closes
     // for a reason the player did not choose, it says why in a box and writes the same text on
     // standard error as one line "Game ended: TEXT" (UTF-8) for a lobby that started it.
@@ -148,8 +148,8 @@ public:
     friend struct TScrivMainFormTestAccess;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
 
 private:
     void BuildLayout();
@@ -187,10 +187,10 @@ private:
     void ShowOptions();
     void ShowAbout();
     void SendChatText();
-    void SendPhrase(int index);
+    void SendPhrase(int Index);
     void CreateSocialSide();
     void ApplySocialSkin();
-    void ApplyOptions(const TOptionsChanges& changes);
+    void ApplyOptions(const TOptionsChanges& Changes);
     std::string SettingsDirectory() const;
     std::string PlayerName() const;
 

@@ -110,10 +110,10 @@ void TScrivMainForm::SendChatText()
     chatEdit_->clear();
 }
 
-void TScrivMainForm::SendPhrase(int index)
+void TScrivMainForm::SendPhrase(int Index)
 {
     chatController_->Client = Client();
-    chatController_->SendPhrase(index + 1);
+    chatController_->SendPhrase(Index + 1);
 }
 
 // --- player list ---
@@ -222,10 +222,10 @@ void TScrivMainForm::SaveStatistics()
         SayCannotSave();
 }
 
-void TScrivMainForm::RecordGameResult(bool Won, int32_t FiveLetterWords, int32_t Score)
+void TScrivMainForm::RecordGameResult(bool Won, int32_t FiveLetterCount, int32_t Score)
 {
     if (const TScrivClientObject* client = Client())
-        if (statistics_->RecordGameResult(client->GameOpponents(), Won, FiveLetterWords, Score) &&
+        if (statistics_->RecordGameResult(client->GameOpponents(), Won, FiveLetterCount, Score) &&
             statistics_->LastSaveFailed)
             SayCannotSave();
 }
@@ -251,18 +251,18 @@ void TScrivMainForm::ShowOptions()
     ApplyOptions(changes);
 }
 
-void TScrivMainForm::ApplyOptions(const TOptionsChanges& changes)
+void TScrivMainForm::ApplyOptions(const TOptionsChanges& Changes)
 {
-    if (changes.LargeFont) {
+    if (Changes.LargeFont) {
         QFont windowFont = font();
         windowFont.setPointSize(settings_->Preferences.LargeFont ? 10 : 8);
         setFont(windowFont);
     }
-    if (changes.Phrases)
+    if (Changes.Phrases)
         phrasePanel_->SetPhrases(settings_->Preferences.Phrases);
     sounds_->Enabled = settings_->Preferences.PlaySounds;
     attention_->SetEnabled(settings_->Preferences.NotifyMyTurn);
-    if (TScrivServerObject* server = Server(); server && changes.BotTakesSeat)
+    if (TScrivServerObject* server = Server(); server && Changes.BotTakesSeat)
         server->Rules.BotTakesSeat = settings_->Preferences.BotTakesSeat;
     // The colours and phrases are read from the preferences at the moment of sending.
 }

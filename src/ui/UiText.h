@@ -5,12 +5,12 @@
 
 #include <string>
 
-inline QString Latin1(const std::string& text)
+inline QString Latin1(const std::string& Text)
 {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    return QString::fromLatin1(Text.data(), static_cast<qsizetype>(Text.size()));
 }
 
-inline std::string ToLatin1(const QString& text)
+inline std::string ToLatin1(const QString& Text)
 {
-    return text.toLatin1().toStdString();
+    return Text.toLatin1().toStdString();
 }

@@ -11,46 +11,46 @@
 
 #include "ui/board/LetterDrag.h"
 
-TBoardImage::TBoardImage(QWidget* parent) : QWidget(parent)
+TBoardImage::TBoardImage(QWidget* Parent) : QWidget(Parent)
 {
     setAcceptDrops(true);
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
-void TBoardImage::SetImage(const QImage& image)
+void TBoardImage::SetImage(const QImage& NewImage)
 {
-    image_ = image;
+    image_ = NewImage;
     update();
 }
 
-void TBoardImage::SetCursorRect(const QRect& rect)
+void TBoardImage::SetCursorRect(const QRect& Rect)
 {
-    if (cursor_ == rect)
+    if (cursor_ == Rect)
         return;
-    cursor_ = rect;
+    cursor_ = Rect;
     update();
 }
 
-void TBoardImage::SetPartNames(const std::vector<std::pair<QRect, QString>>& parts)
+void TBoardImage::SetPartNames(const std::vector<std::pair<QRect, QString>>& Parts)
 {
-    while (parts_.size() < parts.size()) {
+    while (parts_.size() < Parts.size()) {
         auto* part = new QWidget(this);
         part->setAttribute(Qt::WA_TransparentForMouseEvents);
         part->setFocusPolicy(Qt::NoFocus);
         part->show();
         parts_.push_back(part);
     }
-    for (size_t i = 0; i < parts.size(); ++i) {
-        parts_[i]->setGeometry(parts[i].first);
-        parts_[i]->setAccessibleName(parts[i].second);
+    for (size_t i = 0; i < Parts.size(); ++i) {
+        parts_[i]->setGeometry(Parts[i].first);
+        parts_[i]->setAccessibleName(Parts[i].second);
     }
 }
 
-QString TBoardImage::PartName(int index) const
+QString TBoardImage::PartName(int Index) const
 {
-    if (index < 0 || static_cast<size_t>(index) >= parts_.size())
+    if (Index < 0 || static_cast<size_t>(Index) >= parts_.size())
         return {};
-    return parts_[static_cast<size_t>(index)]->accessibleName();
+    return parts_[static_cast<size_t>(Index)]->accessibleName();
 }
 
 void TBoardImage::paintEvent(QPaintEvent*)
@@ -66,58 +66,58 @@ void TBoardImage::paintEvent(QPaintEvent*)
     }
 }
 
-void TBoardImage::mousePressEvent(QMouseEvent* event)
+void TBoardImage::mousePressEvent(QMouseEvent* Event)
 {
     pressedAt_ = QPoint(-1, -1);
-    if (event->button() == Qt::LeftButton && Pressed) {
-        pressedAt_ = event->position().toPoint();
+    if (Event->button() == Qt::LeftButton && Pressed) {
+        pressedAt_ = Event->position().toPoint();
         Pressed(pressedAt_);
     } else {
-        QWidget::mousePressEvent(event);
+        QWidget::mousePressEvent(Event);
     }
 }
 
-void TBoardImage::mouseMoveEvent(QMouseEvent* event)
+void TBoardImage::mouseMoveEvent(QMouseEvent* Event)
 {
-    if (pressedAt_.x() < 0 || !(event->buttons() & Qt::LeftButton) || !DragStarted) {
-        QWidget::mouseMoveEvent(event);
+    if (pressedAt_.x() < 0 || !(Event->buttons() & Qt::LeftButton) || !DragStarted) {
+        QWidget::mouseMoveEvent(Event);
         return;
     }
-    const QPoint moved = event->position().toPoint() - pressedAt_;
+    const QPoint moved = Event->position().toPoint() - pressedAt_;
     if (moved.manhattanLength() < QApplication::startDragDistance())
         return;
     pressedAt_ = QPoint(-1, -1);
     DragStarted();
 }
 
-void TBoardImage::dragEnterEvent(QDragEnterEvent* event)
+void TBoardImage::dragEnterEvent(QDragEnterEvent* Event)
 {
     // Accept the drag as a whole when it carries a letter; each move decides the point.
-    if (DraggedLetter(event->mimeData()) != 0)
-        event->acceptProposedAction();
+    if (DraggedLetter(Event->mimeData()) != 0)
+        Event->acceptProposedAction();
     else
-        event->ignore();
+        Event->ignore();
 }
 
-void TBoardImage::dragMoveEvent(QDragMoveEvent* event)
+void TBoardImage::dragMoveEvent(QDragMoveEvent* Event)
 {
-    const char letter = DraggedLetter(event->mimeData());
-    const QPoint point = event->position().toPoint();
+    const char letter = DraggedLetter(Event->mimeData());
+    const QPoint point = Event->position().toPoint();
     if (letter != 0 && CanDrop && CanDrop(letter, point))
-        event->acceptProposedAction();
+        Event->acceptProposedAction();
     else
-        event->ignore();
+        Event->ignore();
 }
 
-void TBoardImage::dropEvent(QDropEvent* event)
+void TBoardImage::dropEvent(QDropEvent* Event)
 {
-    const char letter = DraggedLetter(event->mimeData());
-    const QPoint point = event->position().toPoint();
+    const char letter = DraggedLetter(Event->mimeData());
+    const QPoint point = Event->position().toPoint();
     if (letter != 0 && CanDrop && CanDrop(letter, point)) {
-        event->acceptProposedAction();
+        Event->acceptProposedAction();
         if (Dropped)
             Dropped(letter, point);
     } else {
-        event->ignore();
+        Event->ignore();
     }
 }

@@ -15,30 +15,30 @@
 class TBoardImage : public QWidget {
     Q_OBJECT
 public:
-    explicit TBoardImage(QWidget* parent = nullptr);
+    explicit TBoardImage(QWidget* Parent = nullptr);
 
-    void SetImage(const QImage& image);
+    void SetImage(const QImage& NewImage);
     const QImage& Image() const { return image_; }
     // The cursor frame; an empty rectangle hides it.
-    void SetCursorRect(const QRect& rect);
+    void SetCursorRect(const QRect& Rect);
     // Accessible names of parts of the picture (the grid's 25 cells), each a rectangle.
-    void SetPartNames(const std::vector<std::pair<QRect, QString>>& parts);
+    void SetPartNames(const std::vector<std::pair<QRect, QString>>& Parts);
     // The accessible name of the part at index (tests, screen readers).
-    QString PartName(int index) const;
+    QString PartName(int Index) const;
 
-    std::function<bool(char letter, QPoint point)> CanDrop;
-    std::function<void(char letter, QPoint point)> Dropped;
-    std::function<void(QPoint point)> Pressed;
+    std::function<bool(char Letter, QPoint Point)> CanDrop;
+    std::function<void(char Letter, QPoint Point)> Dropped;
+    std::function<void(QPoint Point)> Pressed;
     // The left button was pressed here and the mouse moved the drag distance away.
     std::function<void()> DragStarted;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
+    void paintEvent(QPaintEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
+    void dragEnterEvent(QDragEnterEvent* Event) override;
+    void dragMoveEvent(QDragMoveEvent* Event) override;
+    void dropEvent(QDropEvent* Event) override;
 
 private:
     QImage image_;

@@ -17,8 +17,8 @@
 #include "ui/logic/WaitingLine.h"
 #include "ui/skin/ImageButton.h"
 
-TGamePresenter::TGamePresenter(const TGamePages& pages, QObject* parent)
-    : QObject(parent), pages_(pages)
+TGamePresenter::TGamePresenter(const TGamePages& Pages, QObject* Parent)
+    : QObject(Parent), pages_(Pages)
 {
 }
 
@@ -27,13 +27,13 @@ QString TGamePresenter::CurrentPageName() const
     return pages_.Pages->currentWidget()->objectName();
 }
 
-void TGamePresenter::ShowPage(QWidget* page)
+void TGamePresenter::ShowPage(QWidget* Page)
 {
-    if (pages_.Pages->currentWidget() == page)
+    if (pages_.Pages->currentWidget() == Page)
         return;
     const bool boardHadFocus = pages_.Board->hasFocus();
-    pages_.Pages->setCurrentWidget(page);
-    if (boardHadFocus && page != pages_.Board && pages_.ChatEntry)
+    pages_.Pages->setCurrentWidget(Page);
+    if (boardHadFocus && Page != pages_.Board && pages_.ChatEntry)
         pages_.ChatEntry->setFocus();
 }
 

@@ -36,11 +36,11 @@ struct TGamePages {
 class TGamePresenter : public QObject, public IScrivGameFlowView {
     Q_OBJECT
 public:
-    TGamePresenter(const TGamePages& pages, QObject* parent = nullptr);
+    TGamePresenter(const TGamePages& Pages, QObject* Parent = nullptr);
 
     // The window's session (its client and, in a hosting copy, its engine are asked for at
     // each update); null while there is none.
-    void SetSession(const IScrivSession* session) { session_ = session; }
+    void SetSession(const IScrivSession* Session) { session_ = Session; }
 
     // The display-state table.
     void UpdateGameView() override;
@@ -58,7 +58,7 @@ public:
     QString CurrentPageName() const;
 
 private:
-    void ShowPage(QWidget* page);
+    void ShowPage(QWidget* Page);
 
     TGamePages pages_;
     const IScrivSession* session_ = nullptr;

@@ -5,29 +5,29 @@
 #include <QSoundEffect>
 #include <QUrl>
 
-TGameSounds::TGameSounds(QObject* parent) : QObject(parent) {}
+TGameSounds::TGameSounds(QObject* Parent) : QObject(Parent) {}
 
-QSoundEffect* TGameSounds::Effect(const QString& name)
+QSoundEffect* TGameSounds::Effect(const QString& Name)
 {
-    auto it = effects_.find(name);
+    auto it = effects_.find(Name);
     if (it != effects_.end())
         return it->second;
     QSoundEffect* effect = nullptr;
-    const QString path = QStringLiteral(":/sounds/") + name + QStringLiteral(".wav");
+    const QString path = QStringLiteral(":/sounds/") + Name + QStringLiteral(".wav");
     // Sounds are made on first use, so a window that never plays needs no audio device.
     if (QFile::exists(path)) {
         effect = new QSoundEffect(this);
         effect->setSource(QUrl(QStringLiteral("qrc") + path));
     }
-    effects_[name] = effect;
+    effects_[Name] = effect;
     return effect;
 }
 
-void TGameSounds::Play(const QString& name)
+void TGameSounds::Play(const QString& Name)
 {
     if (!Enabled)
         return;
-    last_ = name;
-    if (QSoundEffect* effect = Effect(name))
+    last_ = Name;
+    if (QSoundEffect* effect = Effect(Name))
         effect->play();
 }

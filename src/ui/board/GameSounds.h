@@ -13,16 +13,16 @@ class QSoundEffect;
 class TGameSounds : public QObject {
     Q_OBJECT
 public:
-    explicit TGameSounds(QObject* parent = nullptr);
+    explicit TGameSounds(QObject* Parent = nullptr);
 
     bool Enabled = true; // the PlaySounds preference
     // Starts Name's sound when enabled; unknown names play nothing.
-    void Play(const QString& name);
+    void Play(const QString& Name);
     // The name of the last sound asked for while enabled (tests).
     QString LastPlayed() const { return last_; }
 
 private:
-    QSoundEffect* Effect(const QString& name);
+    QSoundEffect* Effect(const QString& Name);
 
     std::map<QString, QSoundEffect*> effects_;
     QString last_;

@@ -16,14 +16,14 @@ namespace {
 // Rules documents larger than this are not shown (a corrupt file costs bounded memory).
 constexpr qint64 MaxRulesBytes = 4 * 1024 * 1024;
 
-QPoint SkinPoint(QPoint p)
+QPoint SkinPoint(QPoint P)
 {
-    return QPoint(ScaleToScreen(p.x()), ScaleToScreen(p.y()));
+    return QPoint(ScaleToScreen(P.x()), ScaleToScreen(P.y()));
 }
 
 } // namespace
 
-TIntroPage::TIntroPage(const TScrivSkin& skin, QWidget* parent) : QWidget(parent), skin_(skin)
+TIntroPage::TIntroPage(const TScrivSkin& Skin, QWidget* Parent) : QWidget(Parent), skin_(Skin)
 {
     logo_ = new QLabel(this);
     logo_->setAccessibleName(QStringLiteral("Scrivel"));
@@ -63,10 +63,10 @@ void TIntroPage::ApplySkin()
     start_->setGeometry(QRect(SkinPoint(skin_.IntroStartPos()), size));
 }
 
-void TIntroPage::LoadRules(const QString& path)
+void TIntroPage::LoadRules(const QString& Path)
 {
     rules_->clear();
-    QFile file(path);
+    QFile file(Path);
     if (file.open(QIODevice::ReadOnly) && file.size() <= MaxRulesBytes) {
         const QByteArray bytes = file.readAll();
         const QString text = QString::fromUtf8(bytes);

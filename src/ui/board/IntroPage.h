@@ -12,12 +12,12 @@ class TScrivSkin;
 class TIntroPage : public QWidget {
     Q_OBJECT
 public:
-    explicit TIntroPage(const TScrivSkin& skin, QWidget* parent = nullptr);
+    explicit TIntroPage(const TScrivSkin& Skin, QWidget* Parent = nullptr);
 
     void ApplySkin();
     // Loads the rules document (HTML, or plain text when it is not HTML); a missing or
     // unreadable file leaves the viewer empty. Then the version line, scrolled to the top.
-    void LoadRules(const QString& path);
+    void LoadRules(const QString& Path);
 
     TImageButton* StartButton() const { return start_; }
     QTextBrowser* Rules() const { return rules_; }

@@ -18,38 +18,38 @@
 namespace {
 
 // The prompts that take a letter on the grid.
-bool IsPlacingState(TClientDisplayState state)
+bool IsPlacingState(TClientDisplayState State)
 {
-    return state == stChooseLetter || state == stPlaceLetter || state == stPlaceFreeLetter;
+    return State == stChooseLetter || State == stPlaceLetter || State == stPlaceFreeLetter;
 }
 
 // Design lefts of the three button rows (A-H, I-R, S-Z) and their tops and heights.
 constexpr int OuterRowLefts[] = {59, 108, 158, 207, 256, 305, 354, 404, 453};
 constexpr int MiddleRowLefts[] = {10, 59, 108, 158, 207, 256, 305, 354, 404, 453, 502};
 
-QRect LetterButtonBounds(int index) // 0 = A
+QRect LetterButtonBounds(int Index) // 0 = A
 {
-    if (index < 8)
-        return QRect(OuterRowLefts[index], 300, OuterRowLefts[index + 1] - OuterRowLefts[index],
+    if (Index < 8)
+        return QRect(OuterRowLefts[Index], 300, OuterRowLefts[Index + 1] - OuterRowLefts[Index],
                      50);
-    if (index < 18) {
-        const int i = index - 8;
+    if (Index < 18) {
+        const int i = Index - 8;
         return QRect(MiddleRowLefts[i], 350, MiddleRowLefts[i + 1] - MiddleRowLefts[i], 49);
     }
-    const int i = index - 18;
+    const int i = Index - 18;
     return QRect(OuterRowLefts[i], 399, OuterRowLefts[i + 1] - OuterRowLefts[i], 49);
 }
 
-QRect DesignRect(const QRect& r)
+QRect DesignRect(const QRect& R)
 {
-    return QRect(DesignToScreen(r.x()), DesignToScreen(r.y()), DesignToScreen(r.width()),
-                 DesignToScreen(r.height()));
+    return QRect(DesignToScreen(R.x()), DesignToScreen(R.y()), DesignToScreen(R.width()),
+                 DesignToScreen(R.height()));
 }
 
 } // namespace
 
-TLetterBoard::TLetterBoard(const TScrivSkin& skin, const IWordCheck& words, QWidget* parent)
-    : QWidget(parent), skin_(skin), words_(words)
+TLetterBoard::TLetterBoard(const TScrivSkin& Skin, const IWordCheck& Words, QWidget* Parent)
+    : QWidget(Parent), skin_(Skin), words_(Words)
 {
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("Letter board"));
@@ -93,9 +93,9 @@ TLetterBoard::TLetterBoard(const TScrivSkin& skin, const IWordCheck& words, QWid
     UpdateCellNames(TLetterGrid{});
 }
 
-void TLetterBoard::SetClient(TScrivClientObject* client)
+void TLetterBoard::SetClient(TScrivClientObject* Client)
 {
-    client_ = client;
+    client_ = Client;
 }
 
 TClientDisplayState TLetterBoard::State() const
@@ -103,34 +103,34 @@ TClientDisplayState TLetterBoard::State() const
     return client_ ? client_->ClientDisplayState : stNone;
 }
 
-TLetterButton* TLetterBoard::LetterButton(char letter) const
+TLetterButton* TLetterBoard::LetterButton(char Letter) const
 {
-    if (!IsLetter(letter))
+    if (!IsLetter(Letter))
         return nullptr;
-    return letters_[static_cast<size_t>(letter - 'A')];
+    return letters_[static_cast<size_t>(Letter - 'A')];
 }
 
-QPoint TLetterBoard::CellAt(QPoint point)
+QPoint TLetterBoard::CellAt(QPoint Point)
 {
-    return QPoint(TScrivClientObject::CellAt(point.x()), TScrivClientObject::CellAt(point.y()));
+    return QPoint(TScrivClientObject::CellAt(Point.x()), TScrivClientObject::CellAt(Point.y()));
 }
 
-QPoint TLetterBoard::CellPoint(int col, int row)
+QPoint TLetterBoard::CellPoint(int Col, int Row)
 {
-    return QPoint((col - 1) * GridCellPixels + GridCellPixels / 2,
-                  (row - 1) * GridCellPixels + GridCellPixels / 2);
+    return QPoint((Col - 1) * GridCellPixels + GridCellPixels / 2,
+                  (Row - 1) * GridCellPixels + GridCellPixels / 2);
 }
 
 // --- layout and pictures ---
 
-void TLetterBoard::Place(QRect designBounds, QWidget* widget, QPoint skinPos, QSize pictureSize)
+void TLetterBoard::Place(QRect DesignBounds, QWidget* Widget, QPoint SkinPos, QSize PictureSize)
 {
-    QRect r = DesignRect(designBounds);
-    if (!skinPos.isNull())
-        r.moveTopLeft(QPoint(ScaleToScreen(skinPos.x()), ScaleToScreen(skinPos.y())));
+    QRect r = DesignRect(DesignBounds);
+    if (!SkinPos.isNull())
+        r.moveTopLeft(QPoint(ScaleToScreen(SkinPos.x()), ScaleToScreen(SkinPos.y())));
     // The picture is shown whole even where the design box is a few pixels smaller.
-    r.setSize(r.size().expandedTo(pictureSize));
-    widget->setGeometry(r);
+    r.setSize(r.size().expandedTo(PictureSize));
+    Widget->setGeometry(r);
 }
 
 void TLetterBoard::ApplySkin()
@@ -169,26 +169,26 @@ void TLetterBoard::BuildLetterButtons()
     }
 }
 
-void TLetterBoard::EnableLetterButtons(bool on)
+void TLetterBoard::EnableLetterButtons(bool Enabled)
 {
     const char forbidden = client_ ? client_->ForbiddenLetter : 0;
     for (TLetterButton* button : letters_)
-        button->setEnabled(on && button->Letter() != forbidden);
+        button->setEnabled(Enabled && button->Letter() != forbidden);
     if (picked_ && !LetterButton(picked_)->isEnabled())
         ClearPick();
 }
 
-void TLetterBoard::EnableOnlyLetter(char letter)
+void TLetterBoard::EnableOnlyLetter(char Letter)
 {
     for (TLetterButton* button : letters_)
-        button->setEnabled(button->Letter() == letter);
-    if (picked_ && picked_ != letter)
+        button->setEnabled(button->Letter() == Letter);
+    if (picked_ && picked_ != Letter)
         ClearPick();
 }
 
-void TLetterBoard::MarkForbiddenButton(char letter)
+void TLetterBoard::MarkForbiddenButton(char Letter)
 {
-    TLetterButton* button = LetterButton(letter);
+    TLetterButton* button = LetterButton(Letter);
     if (!button)
         return;
     button->setEnabled(false);
@@ -211,13 +211,13 @@ void TLetterBoard::ShowPlainCircle()
     circle_->SetImage(DrawForbiddenLetter(skin_, 0, false));
 }
 
-void TLetterBoard::ShowPlaceLetter(char letter)
+void TLetterBoard::ShowPlaceLetter(char Letter)
 {
-    if (!IsLetter(letter)) {
+    if (!IsLetter(Letter)) {
         place_->hide();
         return;
     }
-    place_->SetImage(DrawPlaceLetter(skin_, letter));
+    place_->SetImage(DrawPlaceLetter(skin_, Letter));
     place_->show();
 }
 
@@ -240,21 +240,21 @@ void TLetterBoard::DrawLetterGrid()
     UpdateCellNames(shown);
 }
 
-void TLetterBoard::ShowLookedAtGrid(const std::string& name, char forbidden,
-                                    const TLetterGrid& grid)
+void TLetterBoard::ShowLookedAtGrid(const std::string& Name, char Forbidden,
+                                    const TLetterGrid& LookedAt)
 {
-    prompt_->setText(QStringLiteral("Looking at: ") + Latin1(name));
-    circle_->SetImage(DrawForbiddenLetter(skin_, IsLetter(forbidden) ? forbidden : 0, false));
-    grid_->SetImage(::DrawLetterGrid(skin_, grid, 0, 0, 0, words_));
-    UpdateCellNames(grid);
+    prompt_->setText(QStringLiteral("Looking at: ") + Latin1(Name));
+    circle_->SetImage(DrawForbiddenLetter(skin_, IsLetter(Forbidden) ? Forbidden : 0, false));
+    grid_->SetImage(::DrawLetterGrid(skin_, LookedAt, 0, 0, 0, words_));
+    UpdateCellNames(LookedAt);
 }
 
-void TLetterBoard::UpdateCellNames(const TLetterGrid& shown)
+void TLetterBoard::UpdateCellNames(const TLetterGrid& Shown)
 {
     std::vector<std::pair<QRect, QString>> parts;
     for (int row = 1; row <= 5; ++row)
         for (int col = 1; col <= 5; ++col) {
-            const char letter = shown.Cell(col, row);
+            const char letter = Shown.Cell(col, row);
             QString name = QStringLiteral("Row %1, column %2, ").arg(row).arg(col);
             name += IsLetter(letter) ? QStringLiteral("letter ") + QLatin1Char(letter)
                                      : QStringLiteral("empty");
@@ -265,9 +265,9 @@ void TLetterBoard::UpdateCellNames(const TLetterGrid& shown)
     grid_->SetPartNames(parts);
 }
 
-void TLetterBoard::SetDoneVisible(bool visible)
+void TLetterBoard::SetDoneVisible(bool Visible)
 {
-    done_->setVisible(visible);
+    done_->setVisible(Visible);
 }
 
 bool TLetterBoard::IsDoneVisible() const
@@ -277,36 +277,36 @@ bool TLetterBoard::IsDoneVisible() const
 
 // --- moves ---
 
-bool TLetterBoard::CanDropOnCircle(char letter) const
+bool TLetterBoard::CanDropOnCircle(char Letter) const
 {
     // Once Done sent the choice, the board shows what was sent until the host answers.
-    return IsLetter(letter) && State() == stChooseForbidden && !client_->ChoiceSent();
+    return IsLetter(Letter) && State() == stChooseForbidden && !client_->ChoiceSent();
 }
 
-void TLetterBoard::DropOnCircle(char letter)
+void TLetterBoard::DropOnCircle(char Letter)
 {
-    if (!CanDropOnCircle(letter))
+    if (!CanDropOnCircle(Letter))
         return;
     ClearPick();
-    client_->SetForbiddenChoice(letter);
+    client_->SetForbiddenChoice(Letter);
 }
 
-bool TLetterBoard::CanDropOnGrid(char letter, QPoint point) const
+bool TLetterBoard::CanDropOnGrid(char Letter, QPoint Point) const
 {
     const bool placing = IsPlacingState(State());
-    return IsLetter(letter) && placing && !client_->ChoiceSent() &&
-           client_->IsCellFree(point.x(), point.y());
+    return IsLetter(Letter) && placing && !client_->ChoiceSent() &&
+           client_->IsCellFree(Point.x(), Point.y());
 }
 
-void TLetterBoard::DropOnGrid(char letter, QPoint point)
+void TLetterBoard::DropOnGrid(char Letter, QPoint Point)
 {
-    if (!CanDropOnGrid(letter, point))
+    if (!CanDropOnGrid(Letter, Point))
         return;
     ClearPick();
-    const QPoint cell = CellAt(point);
+    const QPoint cell = CellAt(Point);
     cursorCol_ = cell.x();
     cursorRow_ = cell.y();
-    client_->SetTentativeLetter(letter, point.x(), point.y());
+    client_->SetTentativeLetter(Letter, Point.x(), Point.y());
     UpdateCursor();
 }
 
@@ -316,12 +316,12 @@ void TLetterBoard::PressDone()
         SetDoneVisible(false);
 }
 
-void TLetterBoard::PickLetter(char letter)
+void TLetterBoard::PickLetter(char Letter)
 {
-    TLetterButton* button = LetterButton(letter);
+    TLetterButton* button = LetterButton(Letter);
     if (picked_ && LetterButton(picked_))
         LetterButton(picked_)->SetHighlighted(false);
-    picked_ = (button && button->isEnabled()) ? letter : 0;
+    picked_ = (button && button->isEnabled()) ? Letter : 0;
     if (picked_)
         button->SetHighlighted(true);
 }
@@ -333,10 +333,10 @@ void TLetterBoard::ClearPick()
     picked_ = 0;
 }
 
-void TLetterBoard::LetterClicked(char letter)
+void TLetterBoard::LetterClicked(char Letter)
 {
     setFocus(Qt::MouseFocusReason);
-    PickLetter(picked_ == letter ? 0 : letter);
+    PickLetter(picked_ == Letter ? 0 : Letter);
 }
 
 void TLetterBoard::CirclePressed()
@@ -346,15 +346,15 @@ void TLetterBoard::CirclePressed()
         DropOnCircle(picked_);
 }
 
-void TLetterBoard::GridPressed(QPoint point)
+void TLetterBoard::GridPressed(QPoint Point)
 {
     setFocus(Qt::MouseFocusReason);
-    if (picked_ && CanDropOnGrid(picked_, point)) {
-        DropOnGrid(picked_, point);
+    if (picked_ && CanDropOnGrid(picked_, Point)) {
+        DropOnGrid(picked_, Point);
         return;
     }
     const bool placing = IsPlacingState(State());
-    if (placing && !client_->ChoiceSent() && client_->IsTentativeCell(point.x(), point.y()))
+    if (placing && !client_->ChoiceSent() && client_->IsTentativeCell(Point.x(), Point.y()))
         StartDrag(client_->TentativeLetter); // picked up again at once, no threshold
 }
 
@@ -367,30 +367,30 @@ void TLetterBoard::PlaceTilePressed()
         picked_ = client_->TentativeLetter;
 }
 
-void TLetterBoard::StartDrag(char letter)
+void TLetterBoard::StartDrag(char Letter)
 {
-    if (!IsLetter(letter))
+    if (!IsLetter(Letter))
         return;
     ClearPick();
-    StartLetterDrag(this, letter, CutLetterTile(skin_, letter));
+    StartLetterDrag(this, Letter, CutLetterTile(skin_, Letter));
 }
 
-void TLetterBoard::mousePressEvent(QMouseEvent* event)
+void TLetterBoard::mousePressEvent(QMouseEvent* Event)
 {
     setFocus(Qt::MouseFocusReason);
-    QWidget::mousePressEvent(event);
+    QWidget::mousePressEvent(Event);
 }
 
-void TLetterBoard::focusInEvent(QFocusEvent* event)
+void TLetterBoard::focusInEvent(QFocusEvent* Event)
 {
     UpdateCursor();
-    QWidget::focusInEvent(event);
+    QWidget::focusInEvent(Event);
 }
 
-void TLetterBoard::focusOutEvent(QFocusEvent* event)
+void TLetterBoard::focusOutEvent(QFocusEvent* Event)
 {
     UpdateCursor();
-    QWidget::focusOutEvent(event);
+    QWidget::focusOutEvent(Event);
 }
 
 void TLetterBoard::UpdateCursor()
@@ -403,11 +403,11 @@ void TLetterBoard::UpdateCursor()
                                GridCellPixels + 1, GridCellPixels + 1));
 }
 
-void TLetterBoard::keyPressEvent(QKeyEvent* event)
+void TLetterBoard::keyPressEvent(QKeyEvent* Event)
 {
-    const int key = event->key();
+    const int key = Event->key();
     if (key >= Qt::Key_A && key <= Qt::Key_Z &&
-        (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == 0) {
+        (Event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == 0) {
         PickLetter(static_cast<char>('A' + (key - Qt::Key_A)));
         return;
     }
@@ -446,7 +446,7 @@ void TLetterBoard::keyPressEvent(QKeyEvent* event)
             client_->TakeBackChoice();
         break;
     default:
-        QWidget::keyPressEvent(event);
+        QWidget::keyPressEvent(Event);
         return;
     }
     UpdateCursor();

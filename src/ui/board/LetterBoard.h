@@ -32,16 +32,16 @@ enum class TClientDisplayState : uint8_t; // game/ScrivClient.h
 class TLetterBoard : public QWidget, public IScrivBoardView {
     Q_OBJECT
 public:
-    TLetterBoard(const TScrivSkin& skin, const IWordCheck& words, QWidget* parent = nullptr);
+    TLetterBoard(const TScrivSkin& Skin, const IWordCheck& Words, QWidget* Parent = nullptr);
 
     // The client whose game the board shows and plays; null while there is none.
-    void SetClient(TScrivClientObject* client);
+    void SetClient(TScrivClientObject* Client);
 
     // Positions and pictures from the skin; rebuilds the letter faces and clears the grid.
     void ApplySkin();
 
     TPromptPanel* Prompt() const { return prompt_; }
-    TLetterButton* LetterButton(char letter) const;
+    TLetterButton* LetterButton(char Letter) const;
     TImageButton* DoneButton() const { return done_; }
     TBoardImage* Circle() const { return circle_; }
     TBoardImage* Grid() const { return grid_; }
@@ -50,55 +50,55 @@ public:
     // --- shown as the game moves on (the board's part of the game's view, and the game
     // flow's calls) ---
     void BuildLetterButtons();
-    void EnableLetterButtons(bool on);     // the Forbidden Letter's button stays disabled
-    void EnableOnlyLetter(char letter);    // all others disabled
-    void MarkForbiddenButton(char letter); // disabled, marker over its face
+    void EnableLetterButtons(bool Enabled); // the Forbidden Letter's button stays disabled
+    void EnableOnlyLetter(char Letter);     // all others disabled
+    void MarkForbiddenButton(char Letter);  // disabled, marker over its face
     void ShowForbiddenLetter() override;
     void ShowPlainCircle();
-    void ShowPlaceLetter(char letter); // 0 hides the tile
+    void ShowPlaceLetter(char Letter); // 0 hides the tile
     void ClearLetterGrid() override;
     void DrawLetterGrid() override;
-    void ShowLookedAtGrid(const std::string& name, char forbidden,
-                          const TLetterGrid& grid) override;
-    void SetDoneVisible(bool visible) override;
+    void ShowLookedAtGrid(const std::string& Name, char Forbidden,
+                          const TLetterGrid& LookedAt) override;
+    void SetDoneVisible(bool Visible) override;
     bool IsDoneVisible() const;
     // Forgets a letter picked by click or key (a new prompt).
     void ClearPick();
 
     // --- the player's moves (the drag-and-drop handlers; also called by clicks and keys) ---
-    bool CanDropOnCircle(char letter) const;
-    void DropOnCircle(char letter);
+    bool CanDropOnCircle(char Letter) const;
+    void DropOnCircle(char Letter);
     // Point in the grid picture's pixels.
-    bool CanDropOnGrid(char letter, QPoint point) const;
-    void DropOnGrid(char letter, QPoint point);
+    bool CanDropOnGrid(char Letter, QPoint Point) const;
+    void DropOnGrid(char Letter, QPoint Point);
     void PressDone();
     // Click play: pick a letter (its button must be enabled); 0 when none is picked.
-    void PickLetter(char letter);
+    void PickLetter(char Letter);
     char PickedLetter() const { return picked_; }
     // The keyboard's cell cursor (1..5 each).
     int CursorColumn() const { return cursorCol_; }
     int CursorRow() const { return cursorRow_; }
 
     // The grid cell under a grid-picture point, 1-based, possibly outside 1..5.
-    static QPoint CellAt(QPoint point);
+    static QPoint CellAt(QPoint Point);
     // A point inside cell (col, row) of the grid picture.
-    static QPoint CellPoint(int col, int row);
+    static QPoint CellPoint(int Col, int Row);
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
+    void focusInEvent(QFocusEvent* Event) override;
+    void focusOutEvent(QFocusEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
 
 private:
-    void GridPressed(QPoint point);
+    void GridPressed(QPoint Point);
     void CirclePressed();
     void PlaceTilePressed();
-    void LetterClicked(char letter);
-    void StartDrag(char letter);
+    void LetterClicked(char Letter);
+    void StartDrag(char Letter);
     void UpdateCursor();
-    void UpdateCellNames(const TLetterGrid& shown);
-    void Place(QRect designBounds, QWidget* widget, QPoint skinPos, QSize pictureSize);
+    void UpdateCellNames(const TLetterGrid& Shown);
+    void Place(QRect DesignBounds, QWidget* Widget, QPoint SkinPos, QSize PictureSize);
     TClientDisplayState State() const;
 
     const TScrivSkin& skin_;

@@ -4,25 +4,26 @@
 #include <QApplication>
 #include <QMouseEvent>
 
-TLetterButton::TLetterButton(char letter, QWidget* parent) : TImageButton(parent), letter_(letter)
+TLetterButton::TLetterButton(char ButtonLetter, QWidget* Parent)
+    : TImageButton(Parent), letter_(ButtonLetter)
 {
-    setText(QString(QLatin1Char(letter)));
-    setAccessibleName(QStringLiteral("Letter ") + QLatin1Char(letter));
+    setText(QString(QLatin1Char(ButtonLetter)));
+    setAccessibleName(QStringLiteral("Letter ") + QLatin1Char(ButtonLetter));
 }
 
-void TLetterButton::mousePressEvent(QMouseEvent* event)
+void TLetterButton::mousePressEvent(QMouseEvent* Event)
 {
-    if (event->button() == Qt::LeftButton) {
-        pressPos_ = event->position().toPoint();
+    if (Event->button() == Qt::LeftButton) {
+        pressPos_ = Event->position().toPoint();
         pressed_ = true;
     }
-    TImageButton::mousePressEvent(event);
+    TImageButton::mousePressEvent(Event);
 }
 
-void TLetterButton::mouseMoveEvent(QMouseEvent* event)
+void TLetterButton::mouseMoveEvent(QMouseEvent* Event)
 {
-    if (pressed_ && (event->buttons() & Qt::LeftButton) && isEnabled() &&
-        (event->position().toPoint() - pressPos_).manhattanLength() >=
+    if (pressed_ && (Event->buttons() & Qt::LeftButton) && isEnabled() &&
+        (Event->position().toPoint() - pressPos_).manhattanLength() >=
             QApplication::startDragDistance()) {
         pressed_ = false;
         setDown(false);
@@ -30,5 +31,5 @@ void TLetterButton::mouseMoveEvent(QMouseEvent* event)
             OnStartDrag(this);
         return;
     }
-    TImageButton::mouseMoveEvent(event);
+    TImageButton::mouseMoveEvent(Event);
 }

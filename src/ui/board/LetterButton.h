@@ -10,7 +10,7 @@
 class TLetterButton : public TImageButton {
     Q_OBJECT
 public:
-    TLetterButton(char letter, QWidget* parent = nullptr);
+    TLetterButton(char ButtonLetter, QWidget* Parent = nullptr);
 
     char Letter() const { return letter_; }
     // 1 for A ... 26 for Z.
@@ -20,8 +20,8 @@ public:
     std::function<void(TLetterButton*)> OnStartDrag;
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
 
 private:
     char letter_;

@@ -7,29 +7,29 @@
 #include <QPixmap>
 #include <QWidget>
 
-char DraggedLetter(const QMimeData* data)
+char DraggedLetter(const QMimeData* Data)
 {
-    if (!data || !data->hasFormat(LetterMimeType))
+    if (!Data || !Data->hasFormat(LetterMimeType))
         return 0;
-    const QByteArray bytes = data->data(LetterMimeType);
+    const QByteArray bytes = Data->data(LetterMimeType);
     if (bytes.size() != 1 || bytes[0] < 'A' || bytes[0] > 'Z')
         return 0;
     return bytes[0];
 }
 
-QMimeData* LetterMimeData(char letter)
+QMimeData* LetterMimeData(char Letter)
 {
     auto* data = new QMimeData;
-    data->setData(LetterMimeType, QByteArray(1, letter));
+    data->setData(LetterMimeType, QByteArray(1, Letter));
     return data;
 }
 
-void StartLetterDrag(QWidget* source, char letter, const QImage& tile)
+void StartLetterDrag(QWidget* Source, char Letter, const QImage& Tile)
 {
-    auto* drag = new QDrag(source);
-    drag->setMimeData(LetterMimeData(letter));
-    if (!tile.isNull()) {
-        const QPixmap pixmap = QPixmap::fromImage(tile);
+    auto* drag = new QDrag(Source);
+    drag->setMimeData(LetterMimeData(Letter));
+    if (!Tile.isNull()) {
+        const QPixmap pixmap = QPixmap::fromImage(Tile);
         drag->setPixmap(pixmap);
         const QSizeF size = pixmap.deviceIndependentSize();
         drag->setHotSpot(QPoint(qRound(size.width() / 2), qRound(size.height() / 2)));

@@ -12,8 +12,8 @@ class QWidget;
 inline const QString LetterMimeType = QStringLiteral("application/x-scrivel-letter");
 
 // The letter a drag carries, or 0 when it carries none.
-char DraggedLetter(const QMimeData* data);
+char DraggedLetter(const QMimeData* Data);
 // Data for a drag of Letter.
-QMimeData* LetterMimeData(char letter);
+QMimeData* LetterMimeData(char Letter);
 // Starts dragging Letter from Source with Tile as the image (runs until the drop).
-void StartLetterDrag(QWidget* source, char letter, const QImage& tile);
+void StartLetterDrag(QWidget* Source, char Letter, const QImage& Tile);

@@ -15,11 +15,11 @@ constexpr int GridCells = TLetterGrid::Size;
 
 // Which piece a marked cell takes: the start on the first cell, the middle when the next cell
 // is marked too, else the end.
-int PieceFor(int position, bool nextMarked)
+int PieceFor(int Position, bool NextMarked)
 {
-    if (position == 1)
+    if (Position == 1)
         return 0;
-    if (position != GridCells && nextMarked)
+    if (Position != GridCells && NextMarked)
         return 1;
     return 2;
 }
@@ -30,29 +30,29 @@ struct TCellStyle {
     TSkinPicture Vertical;
 };
 
-void PaintCell(QPainter& painter, const TScrivSkin& skin, const TCellStyle& style,
-               const QImage& tile, const QImage* selected, int col, int row,
-               const TWordMarks& marks)
+void PaintCell(QPainter& Painter, const TScrivSkin& Skin, const TCellStyle& Style,
+               const QImage& Tile, const QImage* Selected, int Col, int Row,
+               const TWordMarks& Marks)
 {
-    if (!TLetterGrid::IsValidPosition(col, row))
+    if (!TLetterGrid::IsValidPosition(Col, Row))
         return;
-    const QPoint origin((col - 1) * style.Pitch, (row - 1) * style.Pitch);
-    if (selected != nullptr && !selected->isNull())
-        painter.drawImage(origin, *selected);
-    if (marks.VerticalAt(col, row)) {
-        const int piece = PieceFor(row, row < GridCells && marks.VerticalAt(col, row + 1));
-        const QImage& image = skin.CirclePiece(style.Vertical, piece);
+    const QPoint origin((Col - 1) * Style.Pitch, (Row - 1) * Style.Pitch);
+    if (Selected != nullptr && !Selected->isNull())
+        Painter.drawImage(origin, *Selected);
+    if (Marks.VerticalAt(Col, Row)) {
+        const int piece = PieceFor(Row, Row < GridCells && Marks.VerticalAt(Col, Row + 1));
+        const QImage& image = Skin.CirclePiece(Style.Vertical, piece);
         if (!image.isNull())
-            painter.drawImage(origin, image);
+            Painter.drawImage(origin, image);
     }
-    if (marks.HorizontalAt(col, row)) {
-        const int piece = PieceFor(col, col < GridCells && marks.HorizontalAt(col + 1, row));
-        const QImage& image = skin.CirclePiece(style.Horizontal, piece);
+    if (Marks.HorizontalAt(Col, Row)) {
+        const int piece = PieceFor(Col, Col < GridCells && Marks.HorizontalAt(Col + 1, Row));
+        const QImage& image = Skin.CirclePiece(Style.Horizontal, piece);
         if (!image.isNull())
-            painter.drawImage(origin, image);
+            Painter.drawImage(origin, image);
     }
-    if (!tile.isNull())
-        painter.drawImage(origin + QPoint(1, 1), tile);
+    if (!Tile.isNull())
+        Painter.drawImage(origin + QPoint(1, 1), Tile);
 }
 
 const TCellStyle LargeCell{TScrivSkin::GridPitch, TSkinPicture::CircleHorz,
@@ -60,177 +60,177 @@ const TCellStyle LargeCell{TScrivSkin::GridPitch, TSkinPicture::CircleHorz,
 const TCellStyle SmallCell{TScrivSkin::SmallGridPitch, TSkinPicture::CircleHorzSmall,
                            TSkinPicture::CircleVertSmall};
 
-void PaintLargeCell(QPainter& painter, const TScrivSkin& skin, char letter, bool selected, int col,
-                    int row, const TWordMarks& marks)
+void PaintLargeCell(QPainter& Painter, const TScrivSkin& Skin, char Letter, bool Selected, int Col,
+                    int Row, const TWordMarks& Marks)
 {
-    if (letter == 0)
+    if (Letter == 0)
         return;
-    const QImage& background = skin.ShownImage(TSkinPicture::LetterGridSelected);
-    PaintCell(painter, skin, LargeCell, skin.LetterTile(letter), selected ? &background : nullptr,
-              col, row, marks);
+    const QImage& background = Skin.ShownImage(TSkinPicture::LetterGridSelected);
+    PaintCell(Painter, Skin, LargeCell, Skin.LetterTile(Letter), Selected ? &background : nullptr,
+              Col, Row, Marks);
 }
 
-void PaintSmallCell(QPainter& painter, const TScrivSkin& skin, char letter, int col, int row,
-                    const TWordMarks& marks)
+void PaintSmallCell(QPainter& Painter, const TScrivSkin& Skin, char Letter, int Col, int Row,
+                    const TWordMarks& Marks)
 {
-    if (letter == 0)
+    if (Letter == 0)
         return;
-    PaintCell(painter, skin, SmallCell, skin.LetterTile(letter, true), nullptr, col, row, marks);
+    PaintCell(Painter, Skin, SmallCell, Skin.LetterTile(Letter, true), nullptr, Col, Row, Marks);
 }
 
-qreal SkinRatio(const TScrivSkin& skin)
+qreal SkinRatio(const TScrivSkin& Skin)
 {
-    return skin.UsesDoubleSize() ? 2.0 : 1.0;
+    return Skin.UsesDoubleSize() ? 2.0 : 1.0;
 }
 
 // A painting copy of Picture, or a transparent picture of FallbackSize when it is absent.
-QImage Canvas(const QImage& picture, int fallbackSize, qreal ratio)
+QImage Canvas(const QImage& Picture, int FallbackSize, qreal Ratio)
 {
-    if (!picture.isNull())
-        return picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QImage canvas(PhysicalPixels(fallbackSize, ratio), PhysicalPixels(fallbackSize, ratio),
+    if (!Picture.isNull())
+        return Picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage canvas(PhysicalPixels(FallbackSize, Ratio), PhysicalPixels(FallbackSize, Ratio),
                   QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::transparent);
-    canvas.setDevicePixelRatio(ratio);
+    canvas.setDevicePixelRatio(Ratio);
     return canvas;
 }
 
 } // namespace
 
-bool TWordMarks::HorizontalAt(int col, int row) const
+bool TWordMarks::HorizontalAt(int Col, int Row) const
 {
-    return TLetterGrid::IsValidPosition(col, row) && Horizontal[CellIndex(col, row)];
+    return TLetterGrid::IsValidPosition(Col, Row) && Horizontal[CellIndex(Col, Row)];
 }
 
-bool TWordMarks::VerticalAt(int col, int row) const
+bool TWordMarks::VerticalAt(int Col, int Row) const
 {
-    return TLetterGrid::IsValidPosition(col, row) && Vertical[CellIndex(col, row)];
+    return TLetterGrid::IsValidPosition(Col, Row) && Vertical[CellIndex(Col, Row)];
 }
 
-QImage CutLetterTile(const TScrivSkin& skin, char letter)
+QImage CutLetterTile(const TScrivSkin& Skin, char Letter)
 {
-    return skin.LetterTile(letter);
+    return Skin.LetterTile(Letter);
 }
 
-QImage CutLetterTileUp(const TScrivSkin& skin, char letter)
+QImage CutLetterTileUp(const TScrivSkin& Skin, char Letter)
 {
-    if (!skin.HasPicture(TSkinPicture::LettersUp))
-        return CutLetterTile(skin, letter);
-    return CutTileFromStrip(skin.Picture(TSkinPicture::LettersUp), letter,
-                            TScrivSkin::LetterTileSize, skin.LettersTransparent());
+    if (!Skin.HasPicture(TSkinPicture::LettersUp))
+        return CutLetterTile(Skin, Letter);
+    return CutTileFromStrip(Skin.Picture(TSkinPicture::LettersUp), Letter,
+                            TScrivSkin::LetterTileSize, Skin.LettersTransparent());
 }
 
-QImage CutLetterTileDown(const TScrivSkin& skin, char letter)
+QImage CutLetterTileDown(const TScrivSkin& Skin, char Letter)
 {
-    if (!skin.HasPicture(TSkinPicture::LettersDown))
-        return CutLetterTileUp(skin, letter);
-    return CutTileFromStrip(skin.Picture(TSkinPicture::LettersDown), letter,
-                            TScrivSkin::LetterTileSize, skin.LettersTransparent());
+    if (!Skin.HasPicture(TSkinPicture::LettersDown))
+        return CutLetterTileUp(Skin, Letter);
+    return CutTileFromStrip(Skin.Picture(TSkinPicture::LettersDown), Letter,
+                            TScrivSkin::LetterTileSize, Skin.LettersTransparent());
 }
 
-QImage CutSmallLetterTile(const TScrivSkin& skin, char letter)
+QImage CutSmallLetterTile(const TScrivSkin& Skin, char Letter)
 {
-    return skin.LetterTile(letter, true);
+    return Skin.LetterTile(Letter, true);
 }
 
-TWordMarks FindWordMarks(const TLetterGrid& grid, const IWordCheck& wordCheck)
+TWordMarks FindWordMarks(const TLetterGrid& Grid, const IWordCheck& WordCheck)
 {
     TWordMarks marks;
-    auto longestWord = [&wordCheck](auto&& text) {
+    auto longestWord = [&WordCheck](auto&& text) {
         for (int length = GridCells; length >= 3; --length) {
             const std::string word = text(length);
-            if (static_cast<int>(word.size()) == length && wordCheck.IsValidWord(word))
+            if (static_cast<int>(word.size()) == length && WordCheck.IsValidWord(word))
                 return length;
         }
         return 0;
     };
     for (int row = 1; row <= GridCells; ++row) {
-        if (grid.Cell(1, row) == 0)
+        if (Grid.Cell(1, row) == 0)
             continue;
-        const int length = longestWord([&](int n) { return RowText(grid, row, n); });
+        const int length = longestWord([&](int n) { return RowText(Grid, row, n); });
         for (int col = 1; col <= length; ++col)
             marks.Horizontal[TWordMarks::CellIndex(col, row)] = true;
     }
     for (int col = 1; col <= GridCells; ++col) {
-        if (grid.Cell(col, 1) == 0)
+        if (Grid.Cell(col, 1) == 0)
             continue;
-        const int length = longestWord([&](int n) { return ColumnText(grid, col, n); });
+        const int length = longestWord([&](int n) { return ColumnText(Grid, col, n); });
         for (int row = 1; row <= length; ++row)
             marks.Vertical[TWordMarks::CellIndex(col, row)] = true;
     }
     return marks;
 }
 
-void DrawGridCell(QImage& target, const TScrivSkin& skin, char letter, bool selected, int col,
-                  int row, const TWordMarks& marks)
+void DrawGridCell(QImage& Target, const TScrivSkin& Skin, char Letter, bool Selected, int Col,
+                  int Row, const TWordMarks& Marks)
 {
-    if (letter == 0)
+    if (Letter == 0)
         return;
-    QPainter painter(&target);
-    PaintLargeCell(painter, skin, letter, selected, col, row, marks);
+    QPainter painter(&Target);
+    PaintLargeCell(painter, Skin, Letter, Selected, Col, Row, Marks);
 }
 
-void DrawSmallGridCell(QImage& target, const TScrivSkin& skin, char letter, int col, int row,
-                       const TWordMarks& marks)
+void DrawSmallGridCell(QImage& Target, const TScrivSkin& Skin, char Letter, int Col, int Row,
+                       const TWordMarks& Marks)
 {
-    if (letter == 0)
+    if (Letter == 0)
         return;
-    QPainter painter(&target);
-    PaintSmallCell(painter, skin, letter, col, row, marks);
+    QPainter painter(&Target);
+    PaintSmallCell(painter, Skin, Letter, Col, Row, Marks);
 }
 
-QImage DrawLetterGrid(const TScrivSkin& skin, const TLetterGrid& grid, char tentativeLetter,
-                      int tentativeColumn, int tentativeRow, const IWordCheck& wordCheck)
+QImage DrawLetterGrid(const TScrivSkin& Skin, const TLetterGrid& Grid, char TentativeLetter,
+                      int TentativeColumn, int TentativeRow, const IWordCheck& WordCheck)
 {
     const bool hasTentative =
-        tentativeLetter != 0 && TLetterGrid::IsValidPosition(tentativeColumn, tentativeRow);
-    TLetterGrid withTentative = grid;
+        TentativeLetter != 0 && TLetterGrid::IsValidPosition(TentativeColumn, TentativeRow);
+    TLetterGrid withTentative = Grid;
     if (hasTentative)
-        withTentative.SetCell(tentativeColumn, tentativeRow, tentativeLetter);
-    const TWordMarks marks = FindWordMarks(withTentative, wordCheck);
+        withTentative.SetCell(TentativeColumn, TentativeRow, TentativeLetter);
+    const TWordMarks marks = FindWordMarks(withTentative, WordCheck);
 
-    QImage result = Canvas(skin.ShownImage(TSkinPicture::LetterGrid),
-                           GridCells * TScrivSkin::GridPitch + 1, SkinRatio(skin));
+    QImage result = Canvas(Skin.ShownImage(TSkinPicture::LetterGrid),
+                           GridCells * TScrivSkin::GridPitch + 1, SkinRatio(Skin));
     QPainter painter(&result);
     for (int col = 1; col <= GridCells; ++col)
         for (int row = 1; row <= GridCells; ++row)
-            PaintLargeCell(painter, skin, grid.Cell(col, row), false, col, row, marks);
+            PaintLargeCell(painter, Skin, Grid.Cell(col, row), false, col, row, marks);
     if (hasTentative)
-        PaintLargeCell(painter, skin, tentativeLetter, true, tentativeColumn, tentativeRow, marks);
+        PaintLargeCell(painter, Skin, TentativeLetter, true, TentativeColumn, TentativeRow, marks);
     painter.end();
     return result;
 }
 
-QImage DrawSmallGrid(const TScrivSkin& skin, const TLetterGrid& grid, const IWordCheck& wordCheck)
+QImage DrawSmallGrid(const TScrivSkin& Skin, const TLetterGrid& Grid, const IWordCheck& WordCheck)
 {
-    const QImage& small = skin.ShownImage(TSkinPicture::LetterGridSmall);
-    const qreal ratio = small.isNull() ? SkinRatio(skin) : small.devicePixelRatio();
+    const QImage& small = Skin.ShownImage(TSkinPicture::LetterGridSmall);
+    const qreal ratio = small.isNull() ? SkinRatio(Skin) : small.devicePixelRatio();
     const QSize size = small.isNull() ? QSize(GridCells * TScrivSkin::SmallGridPitch + 1,
                                               GridCells * TScrivSkin::SmallGridPitch + 1)
                                       : small.deviceIndependentSize().toSize();
     QImage result(PhysicalPixels(size.width(), ratio), PhysicalPixels(size.height(), ratio),
                   QImage::Format_ARGB32_Premultiplied);
     result.setDevicePixelRatio(ratio);
-    result.fill(skin.Colour(TSkinColour::Color));
+    result.fill(Skin.Colour(TSkinColour::Color));
     QPainter painter(&result);
     if (!small.isNull())
         painter.drawImage(QPoint(0, 0), small);
-    const TWordMarks marks = FindWordMarks(grid, wordCheck);
+    const TWordMarks marks = FindWordMarks(Grid, WordCheck);
     for (int col = 1; col <= GridCells; ++col)
         for (int row = 1; row <= GridCells; ++row)
-            PaintSmallCell(painter, skin, grid.Cell(col, row), col, row, marks);
+            PaintSmallCell(painter, Skin, Grid.Cell(col, row), col, row, marks);
     painter.end();
     return result;
 }
 
-QImage DrawForbiddenLetter(const TScrivSkin& skin, char letter, bool accepting)
+QImage DrawForbiddenLetter(const TScrivSkin& Skin, char Letter, bool Accepting)
 {
-    const QImage& circle = skin.ShownImage(accepting ? TSkinPicture::ForbiddenLetterAccept
+    const QImage& circle = Skin.ShownImage(Accepting ? TSkinPicture::ForbiddenLetterAccept
                                                      : TSkinPicture::ForbiddenLetter);
     if (circle.isNull())
         return {};
     QImage result = circle.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage tile = CutLetterTile(skin, letter);
+    const QImage tile = CutLetterTile(Skin, Letter);
     if (!tile.isNull()) {
         const QSize circleSize = result.deviceIndependentSize().toSize();
         const QSize tileSize = tile.deviceIndependentSize().toSize();
@@ -242,11 +242,11 @@ QImage DrawForbiddenLetter(const TScrivSkin& skin, char letter, bool accepting)
     return result;
 }
 
-QImage DrawPlaceLetter(const TScrivSkin& skin, char letter)
+QImage DrawPlaceLetter(const TScrivSkin& Skin, char Letter)
 {
-    QImage result = Canvas(skin.ShownImage(TSkinPicture::LetterGridSelected),
-                           TScrivSkin::GridPitch + 1, SkinRatio(skin));
-    const QImage tile = CutLetterTile(skin, letter);
+    QImage result = Canvas(Skin.ShownImage(TSkinPicture::LetterGridSelected),
+                           TScrivSkin::GridPitch + 1, SkinRatio(Skin));
+    const QImage tile = CutLetterTile(Skin, Letter);
     if (!tile.isNull()) {
         QPainter painter(&result);
         painter.drawImage(QPoint(1, 1), tile);
@@ -254,12 +254,12 @@ QImage DrawPlaceLetter(const TScrivSkin& skin, char letter)
     return result;
 }
 
-QImage MarkForbiddenFace(const TScrivSkin& skin, const QImage& face)
+QImage MarkForbiddenFace(const TScrivSkin& Skin, const QImage& Face)
 {
-    if (face.isNull())
-        return face;
-    QImage result = face.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage& marker = skin.ShownImage(TSkinPicture::LettersMarker);
+    if (Face.isNull())
+        return Face;
+    QImage result = Face.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage& marker = Skin.ShownImage(TSkinPicture::LettersMarker);
     if (!marker.isNull()) {
         QPainter painter(&result);
         painter.drawImage(QPoint(0, 0), marker);

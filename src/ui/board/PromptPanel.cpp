@@ -4,7 +4,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-TPromptPanel::TPromptPanel(QWidget* parent) : QLabel(parent)
+TPromptPanel::TPromptPanel(QWidget* Parent) : QLabel(Parent)
 {
     QFont f = font();
     f.setBold(true);
@@ -21,10 +21,10 @@ TPromptPanel::TPromptPanel(QWidget* parent) : QLabel(parent)
     ApplyColours();
 }
 
-void TPromptPanel::SetColours(const QColor& panel, const QColor& text)
+void TPromptPanel::SetColours(const QColor& PanelColour, const QColor& TextColour)
 {
-    panel_ = panel;
-    text_ = text;
+    panel_ = PanelColour;
+    text_ = TextColour;
     ApplyColours();
 }
 

@@ -12,10 +12,10 @@ public:
     static constexpr int FlashIntervalMs = 500;
     static constexpr int FlashTicks = 6;
 
-    explicit TPromptPanel(QWidget* parent = nullptr);
+    explicit TPromptPanel(QWidget* Parent = nullptr);
 
-    // Normal colours: Panel behind Text.
-    void SetColours(const QColor& panel, const QColor& text);
+    // Normal colours: PanelColour behind TextColour.
+    void SetColours(const QColor& PanelColour, const QColor& TextColour);
     void StartFlash();
     void StopFlash();
     // One timer event (public so tests step the flash without waiting).
@@ -30,7 +30,7 @@ public:
     int FlashTicksLeft() const { return ticksLeft_; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paintEvent(QPaintEvent* Event) override;
 
 private:
     void ApplyColours();

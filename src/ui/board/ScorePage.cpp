@@ -13,9 +13,9 @@
 
 namespace {
 
-QRect DesignRect(int x, int y, int w, int h)
+QRect DesignRect(int X, int Y, int W, int H)
 {
-    return QRect(DesignToScreen(x), DesignToScreen(y), DesignToScreen(w), DesignToScreen(h));
+    return QRect(DesignToScreen(X), DesignToScreen(Y), DesignToScreen(W), DesignToScreen(H));
 }
 
 constexpr int SlotLefts[] = {25, 197, 369};
@@ -23,8 +23,8 @@ constexpr int SlotWidths[] = {130, 130, 131};
 
 } // namespace
 
-TScorePage::TScorePage(const TScrivSkin& skin, const IWordCheck& words, QWidget* parent)
-    : QWidget(parent), skin_(skin), words_(words)
+TScorePage::TScorePage(const TScrivSkin& Skin, const IWordCheck& Words, QWidget* Parent)
+    : QWidget(Parent), skin_(Skin), words_(Words)
 {
     for (int i = 0; i < SlotCount; ++i) {
         TSlot& slot = slots_[static_cast<size_t>(i)];
@@ -79,33 +79,33 @@ void TScorePage::HideScoreSlots()
     }
 }
 
-bool TScorePage::IsSlotShown(int slot) const
+bool TScorePage::IsSlotShown(int Slot) const
 {
-    return !slots_[static_cast<size_t>(slot)].Name->isHidden();
+    return !slots_[static_cast<size_t>(Slot)].Name->isHidden();
 }
 
-QStringList TScorePage::ScoreLines(const TResultRecord& record)
+QStringList TScorePage::ScoreLines(const TResultRecord& Record)
 {
     QStringList lines;
-    lines << QString::asprintf("%3d points", record.Score);
-    if (!record.Words.empty()) {
+    lines << QString::asprintf("%3d points", Record.Score);
+    if (!Record.Words.empty()) {
         lines << QStringLiteral("-----");
-        for (const auto& [word, points] : record.Words)
+        for (const auto& [word, points] : Record.Words)
             lines << QString::asprintf("%3d - ", points) + Latin1(word);
     }
-    if (!record.Duplicates.empty()) {
+    if (!Record.Duplicates.empty()) {
         lines << QStringLiteral("-----");
-        for (const std::string& word : record.Duplicates)
+        for (const std::string& word : Record.Duplicates)
             lines << QStringLiteral(" -3 - ") + Latin1(word);
     }
     return lines;
 }
 
-void TScorePage::ShowScores(const std::vector<TResultRecord>& records)
+void TScorePage::ShowScores(const std::vector<TResultRecord>& Records)
 {
-    const size_t count = std::min(records.size(), static_cast<size_t>(SlotCount));
+    const size_t count = std::min(Records.size(), static_cast<size_t>(SlotCount));
     for (size_t i = 0; i < count; ++i) {
-        const TResultRecord& record = records[i];
+        const TResultRecord& record = Records[i];
         TSlot& slot = slots_[i];
         if (record.IsEmptySeat || record.Name == GameText::EmptySeat)
             continue;

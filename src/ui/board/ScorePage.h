@@ -24,22 +24,22 @@ class TScorePage : public QWidget, public IScrivScoreView {
 public:
     static constexpr int SlotCount = 6;
 
-    TScorePage(const TScrivSkin& skin, const IWordCheck& words, QWidget* parent = nullptr);
+    TScorePage(const TScrivSkin& Skin, const IWordCheck& Words, QWidget* Parent = nullptr);
 
     void ApplySkin();
     void HideScoreSlots() override;
     // Fills slots 1..6 in record order; "<none>" records leave their slot hidden.
-    void ShowScores(const std::vector<TResultRecord>& records) override;
+    void ShowScores(const std::vector<TResultRecord>& Records) override;
 
     TImageButton* StartButton() const { return start_; }
-    QLabel* NameLabel(int slot) const { return slots_[static_cast<size_t>(slot)].Name; }
-    QLabel* GridImage(int slot) const { return slots_[static_cast<size_t>(slot)].Grid; }
-    QComboBox* ScoreList(int slot) const { return slots_[static_cast<size_t>(slot)].Scores; }
-    bool IsSlotShown(int slot) const;
+    QLabel* NameLabel(int Slot) const { return slots_[static_cast<size_t>(Slot)].Name; }
+    QLabel* GridImage(int Slot) const { return slots_[static_cast<size_t>(Slot)].Grid; }
+    QComboBox* ScoreList(int Slot) const { return slots_[static_cast<size_t>(Slot)].Scores; }
+    bool IsSlotShown(int Slot) const;
 
     // The lines of a record's score list: "%3d points", then "-----" and "%3d - %s" per word,
     // then "-----" and " -3 - %s" per duplicate.
-    static QStringList ScoreLines(const TResultRecord& record);
+    static QStringList ScoreLines(const TResultRecord& Record);
 
 private:
     struct TSlot {

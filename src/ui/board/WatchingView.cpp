@@ -19,15 +19,15 @@ constexpr int PhaseForbidden = 3;
 constexpr int PhaseGiveLetter = 6;
 constexpr int PhaseFreeLetter = 10;
 
-QString Latin1(const std::string& text)
+QString Latin1(const std::string& Text)
 {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    return QString::fromLatin1(Text.data(), static_cast<qsizetype>(Text.size()));
 }
 
 } // namespace
 
-TWatchingView::TWatchingView(const TScrivSkin& skin, const IWordCheck& words, QWidget* parent)
-    : QWidget(parent), skin_(skin), words_(words)
+TWatchingView::TWatchingView(const TScrivSkin& Skin, const IWordCheck& Words, QWidget* Parent)
+    : QWidget(Parent), skin_(Skin), words_(Words)
 {
     auto* column = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
@@ -74,10 +74,10 @@ TWatchingView::TWatchingView(const TScrivSkin& skin, const IWordCheck& words, QW
     Redraw();
 }
 
-QString TWatchingView::PromptLine(const TWatchedGame& game)
+QString TWatchingView::PromptLine(const TWatchedGame& Game)
 {
-    const QString name = Latin1(game.TurnName);
-    switch (game.Phase) {
+    const QString name = Latin1(Game.TurnName);
+    switch (Game.Phase) {
     case PhaseForbidden:
         return QStringLiteral("%1 is choosing the Forbidden Letter").arg(name);
     case PhaseGiveLetter:
@@ -89,9 +89,9 @@ QString TWatchingView::PromptLine(const TWatchedGame& game)
     }
 }
 
-void TWatchingView::ShowWatched(const TWatchedGame& game)
+void TWatchingView::ShowWatched(const TWatchedGame& Game)
 {
-    game_ = game;
+    game_ = Game;
     if (game_.Seats.size() > SlotCount)
         game_.Seats.resize(SlotCount);
     if (!large_.isEmpty() && !SelectPlayer(large_))
@@ -99,10 +99,10 @@ void TWatchingView::ShowWatched(const TWatchedGame& game)
     Redraw();
 }
 
-bool TWatchingView::SelectPlayer(const QString& name)
+bool TWatchingView::SelectPlayer(const QString& Name)
 {
     for (const TWatchedSeat& seat : game_.Seats) {
-        if (Latin1(seat.Name).compare(name, Qt::CaseInsensitive) != 0)
+        if (Latin1(seat.Name).compare(Name, Qt::CaseInsensitive) != 0)
             continue;
         large_ = Latin1(seat.Name);
         largeName_->setText(large_);
@@ -121,9 +121,9 @@ void TWatchingView::ShowAllGrids()
     pages_->setCurrentIndex(0);
 }
 
-bool TWatchingView::IsSlotShown(int i) const
+bool TWatchingView::IsSlotShown(int I) const
 {
-    return !Slot(i)->isHidden();
+    return !Slot(I)->isHidden();
 }
 
 void TWatchingView::Redraw()

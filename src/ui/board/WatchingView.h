@@ -25,25 +25,25 @@ class TWatchingView : public QWidget {
 public:
     static constexpr int SlotCount = 6;
 
-    TWatchingView(const TScrivSkin& skin, const IWordCheck& words, QWidget* parent = nullptr);
+    TWatchingView(const TScrivSkin& Skin, const IWordCheck& Words, QWidget* Parent = nullptr);
 
     // Shows Game; a player shown large stays so while he is seated, else the view goes back
     // to all grids.
-    void ShowWatched(const TWatchedGame& game);
+    void ShowWatched(const TWatchedGame& Game);
     // Shows Name's grid large; false (and nothing changes) when he has no seat.
-    bool SelectPlayer(const QString& name);
+    bool SelectPlayer(const QString& Name);
     // Back to all grids.
     void ShowAllGrids();
 
     // The turn line for Game: "NAME is choosing the Forbidden Letter", "NAME is choosing a
     // letter", "Everybody places the Free Letter"; empty before the host said anything (and
     // while the host hides the grids until the game ends).
-    static QString PromptLine(const TWatchedGame& game);
+    static QString PromptLine(const TWatchedGame& Game);
 
     QLabel* PromptLabel() const { return prompt_; }
     QLabel* ForbiddenImage() const { return forbidden_; }
-    QToolButton* Slot(int i) const { return slots_[static_cast<size_t>(i)]; }
-    bool IsSlotShown(int i) const;
+    QToolButton* Slot(int I) const { return slots_[static_cast<size_t>(I)]; }
+    bool IsSlotShown(int I) const;
     // The player shown large; empty while all grids are shown.
     QString LargePlayer() const { return large_; }
     QLabel* LargeGrid() const { return largeGrid_; }

@@ -93,19 +93,19 @@ TColourPickerButton::TColourPickerButton(QWidget* Parent) : QToolButton(Parent)
     setMenu(menu_);
 }
 
-void TColourPickerButton::SetColour(TColour Colour)
+void TColourPickerButton::SetColour(TColour NewColour)
 {
-    colour_ = Colour;
+    colour_ = NewColour;
     update();
 }
 
-void TColourPickerButton::Pick(TColour Colour)
+void TColourPickerButton::Pick(TColour Picked)
 {
     menu_->hide();
-    const bool changed = Colour != colour_;
-    SetColour(Colour);
+    const bool changed = Picked != colour_;
+    SetColour(Picked);
     if (changed)
-        emit ColourChanged(Colour);
+        emit ColourChanged(Picked);
 }
 
 void TColourPickerButton::ChooseOtherColour()

@@ -21,7 +21,7 @@ public:
     static const std::array<TColour, 20>& PaletteColours();
 
     TColour Colour() const { return colour_; }
-    void SetColour(TColour Colour);
+    void SetColour(TColour NewColour);
     // The drop-down (filled once; tests press its buttons).
     QMenu* Palette() const { return menu_; }
     // Opens the full colour chooser and takes its answer (the "&Other" button).
@@ -34,7 +34,7 @@ protected:
     void paintEvent(QPaintEvent* Event) override;
 
 private:
-    void Pick(TColour Colour);
+    void Pick(TColour Picked);
 
     TColour colour_ = 0;
     QMenu* menu_ = nullptr;

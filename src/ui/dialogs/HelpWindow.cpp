@@ -7,11 +7,11 @@
 #include <QTextBrowser>
 #include <QUrl>
 
-void ShowHelpTopic(QWidget* parent, const QString& helpFolder, int topic)
+void ShowHelpTopic(QWidget* Parent, const QString& HelpFolder, int Topic)
 {
     static QPointer<QTextBrowser> viewer;
     if (!viewer) {
-        viewer = new QTextBrowser(parent);
+        viewer = new QTextBrowser(Parent);
         viewer->setWindowFlag(Qt::Window);
         viewer->setAttribute(Qt::WA_DeleteOnClose);
         viewer->setWindowTitle(QStringLiteral("Scrivel Help"));
@@ -19,11 +19,11 @@ void ShowHelpTopic(QWidget* parent, const QString& helpFolder, int topic)
         viewer->resize(560, 480);
     }
     // Topics.INI maps topic numbers to pages; a page name may not leave the help folder.
-    QSettings topics(helpFolder + QStringLiteral("/Topics.INI"), QSettings::IniFormat);
-    const QString named = topics.value(QStringLiteral("Topics/%1").arg(topic)).toString();
-    QString page = helpFolder + QLatin1Char('/') + QFileInfo(named).fileName();
+    QSettings topics(HelpFolder + QStringLiteral("/Topics.INI"), QSettings::IniFormat);
+    const QString named = topics.value(QStringLiteral("Topics/%1").arg(Topic)).toString();
+    QString page = HelpFolder + QLatin1Char('/') + QFileInfo(named).fileName();
     if (named.isEmpty() || !QFileInfo::exists(page))
-        page = helpFolder + QStringLiteral("/index.html");
+        page = HelpFolder + QStringLiteral("/index.html");
     if (QFileInfo::exists(page))
         viewer->setSource(QUrl::fromLocalFile(page));
     else

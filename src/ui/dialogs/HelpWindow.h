@@ -8,4 +8,4 @@
 class QWidget;
 
 // Opens (or raises) the help window at Topic; a missing help folder shows a short note.
-void ShowHelpTopic(QWidget* parent, const QString& helpFolder, int topic);
+void ShowHelpTopic(QWidget* Parent, const QString& HelpFolder, int Topic);

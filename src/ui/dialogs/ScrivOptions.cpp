@@ -30,7 +30,7 @@ TOptionsChanges CompareOptions(const TScrivPreferences& Before, const TScrivPref
     return changes;
 }
 
-TScrivOptionsForm::TScrivOptionsForm(const TScrivPreferences& Preferences, bool LargeFont,
+TScrivOptionsForm::TScrivOptionsForm(const TScrivPreferences& Current, bool LargeFont,
                                      QWidget* Parent)
     : QDialog(Parent)
 {
@@ -101,15 +101,15 @@ TScrivOptionsForm::TScrivOptionsForm(const TScrivPreferences& Preferences, bool 
                                                       SeatComboBox, NotifyCheckBox, ok, cancel})
         w->setFocusPolicy(Qt::StrongFocus);
 
-    ChatColorButton->SetColour(Preferences.ChatColor);
-    ActionColorButton->SetColour(Preferences.ActionColor);
-    LargeFontCheckBox->setChecked(Preferences.LargeFont);
-    PlaySoundsCheckBox->setChecked(Preferences.PlaySounds);
-    SeatComboBox->setCurrentIndex(Preferences.BotTakesSeat ? 1 : 0);
-    NotifyCheckBox->setChecked(Preferences.NotifyMyTurn);
+    ChatColorButton->SetColour(Current.ChatColor);
+    ActionColorButton->SetColour(Current.ActionColor);
+    LargeFontCheckBox->setChecked(Current.LargeFont);
+    PlaySoundsCheckBox->setChecked(Current.PlaySounds);
+    SeatComboBox->setCurrentIndex(Current.BotTakesSeat ? 1 : 0);
+    NotifyCheckBox->setChecked(Current.NotifyMyTurn);
     for (size_t i = 0; i < PhraseEdits.size(); ++i) {
         PhraseEdits[i]->setText(QString::fromLatin1(
-            Preferences.Phrases[i].data(), static_cast<qsizetype>(Preferences.Phrases[i].size())));
+            Current.Phrases[i].data(), static_cast<qsizetype>(Current.Phrases[i].size())));
         PhraseEdits[i]->setCursorPosition(0); // a long phrase shows its beginning
     }
     PlaySoundsCheckBox->setFocus();

@@ -34,8 +34,7 @@ TOptionsChanges CompareOptions(const TScrivPreferences& Before, const TScrivPref
 class TScrivOptionsForm : public QDialog {
     Q_OBJECT
 public:
-    TScrivOptionsForm(const TScrivPreferences& Preferences, bool LargeFont,
-                      QWidget* Parent = nullptr);
+    TScrivOptionsForm(const TScrivPreferences& Current, bool LargeFont, QWidget* Parent = nullptr);
 
     // The preferences as the controls hold them now.
     TScrivPreferences Preferences() const;

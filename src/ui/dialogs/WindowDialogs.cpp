@@ -14,49 +14,49 @@ QString Title()
 }
 
 // The texts carry carriage returns as their line breaks; the boxes break lines at "\n".
-QString Shown(const QString& text)
+QString Shown(const QString& Text)
 {
-    QString shown = text;
+    QString shown = Text;
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return shown;
 }
 
-TDialogAnswer FromButton(int button)
+TDialogAnswer FromButton(int Button)
 {
-    if (button == QMessageBox::Yes)
+    if (Button == QMessageBox::Yes)
         return TDialogAnswer::Yes;
-    if (button == QMessageBox::No)
+    if (Button == QMessageBox::No)
         return TDialogAnswer::No;
     return TDialogAnswer::Cancel;
 }
 
 } // namespace
 
-void TWindowDialogs::Message(QWidget* parent, const QString& text)
+void TWindowDialogs::Message(QWidget* Parent, const QString& Text)
 {
-    QMessageBox::information(parent, Title(), Shown(text));
+    QMessageBox::information(Parent, Title(), Shown(Text));
 }
 
-TDialogAnswer TWindowDialogs::AskYesNo(QWidget* parent, const QString& text)
+TDialogAnswer TWindowDialogs::AskYesNo(QWidget* Parent, const QString& Text)
 {
     return FromButton(QMessageBox::information(
-        parent, Title(), Shown(text), QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes));
+        Parent, Title(), Shown(Text), QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes));
 }
 
-TDialogAnswer TWindowDialogs::Confirm(QWidget* parent, const QString& text)
+TDialogAnswer TWindowDialogs::Confirm(QWidget* Parent, const QString& Text)
 {
     return FromButton(QMessageBox::question(
-        parent, Title(), Shown(text), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+        Parent, Title(), Shown(Text), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
         QMessageBox::Yes));
 }
 
-bool TWindowDialogs::InputText(QWidget* parent, const QString& title, const QString& prompt,
-                               QString& text)
+bool TWindowDialogs::InputText(QWidget* Parent, const QString& Caption, const QString& Prompt,
+                               QString& Text)
 {
     bool ok = false;
     const QString answer =
-        QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, text, &ok);
+        QInputDialog::getText(Parent, Caption, Prompt, QLineEdit::Normal, Text, &ok);
     if (ok)
-        text = answer;
+        Text = answer;
     return ok;
 }

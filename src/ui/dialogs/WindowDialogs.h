@@ -13,12 +13,12 @@ class TWindowDialogs {
 public:
     virtual ~TWindowDialogs() = default;
     // An information box with OK.
-    virtual void Message(QWidget* parent, const QString& text);
+    virtual void Message(QWidget* Parent, const QString& Text);
     // An information box with Yes and No.
-    virtual TDialogAnswer AskYesNo(QWidget* parent, const QString& text);
+    virtual TDialogAnswer AskYesNo(QWidget* Parent, const QString& Text);
     // A confirmation box with Yes, No and Cancel.
-    virtual TDialogAnswer Confirm(QWidget* parent, const QString& text);
+    virtual TDialogAnswer Confirm(QWidget* Parent, const QString& Text);
     // An input box; false on Cancel.
-    virtual bool InputText(QWidget* parent, const QString& title, const QString& prompt,
-                           QString& text);
+    virtual bool InputText(QWidget* Parent, const QString& Caption, const QString& Prompt,
+                           QString& Text);
 };

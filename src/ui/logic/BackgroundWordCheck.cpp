@@ -3,7 +3,7 @@
 
 #include <utility>
 
-TBackgroundWordCheck::TBackgroundWordCheck(std::string folder) : folder_(std::move(folder)) {}
+TBackgroundWordCheck::TBackgroundWordCheck(std::string Folder) : folder_(std::move(Folder)) {}
 
 TBackgroundWordCheck::~TBackgroundWordCheck()
 {
@@ -27,9 +27,9 @@ const TDictionaryWordCheck& TBackgroundWordCheck::Loaded() const
     return *loaded_.get();
 }
 
-bool TBackgroundWordCheck::IsValidWord(std::string_view word) const
+bool TBackgroundWordCheck::IsValidWord(std::string_view Word) const
 {
-    return Loaded().IsValidWord(word);
+    return Loaded().IsValidWord(Word);
 }
 
 bool TBackgroundWordCheck::WaitUntilLoaded() const

@@ -14,12 +14,12 @@
 
 class TBackgroundWordCheck : public IWordCheck {
 public:
-    explicit TBackgroundWordCheck(std::string folder);
+    explicit TBackgroundWordCheck(std::string Folder);
     ~TBackgroundWordCheck() override; // waits for a running load to end
 
     // Starts loading the dictionaries of the folder; later calls do nothing.
     void Start() const;
-    bool IsValidWord(std::string_view word) const override;
+    bool IsValidWord(std::string_view Word) const override;
     // Waits for the load; true when at least one word was loaded.
     bool WaitUntilLoaded() const;
 

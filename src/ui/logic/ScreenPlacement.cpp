@@ -10,41 +10,41 @@ constexpr int GripWidth = 100;
 constexpr int GripHeight = 40;
 
 // Squared distance from a point to a rectangle (0 inside).
-long long DistanceSquared(const QRect& r, const QPoint& p)
+long long DistanceSquared(const QRect& R, const QPoint& P)
 {
-    const long long dx = p.x() < r.left()    ? r.left() - p.x()
-                         : p.x() > r.right() ? p.x() - r.right()
+    const long long dx = P.x() < R.left()    ? R.left() - P.x()
+                         : P.x() > R.right() ? P.x() - R.right()
                                              : 0;
-    const long long dy = p.y() < r.top()      ? r.top() - p.y()
-                         : p.y() > r.bottom() ? p.y() - r.bottom()
+    const long long dy = P.y() < R.top()      ? R.top() - P.y()
+                         : P.y() > R.bottom() ? P.y() - R.bottom()
                                               : 0;
     return dx * dx + dy * dy;
 }
 
 } // namespace
 
-QRect PlaceOnScreens(const QRect& window, const std::vector<QRect>& screens)
+QRect PlaceOnScreens(const QRect& Window, const std::vector<QRect>& Screens)
 {
-    if (screens.empty())
-        return window;
+    if (Screens.empty())
+        return Window;
     // The top-left part of the window, where its title is: enough of it to grab and move.
-    const QRect grip(window.topLeft(), QSize(std::min(GripWidth, window.width()),
-                                             std::min(GripHeight, window.height())));
-    for (const QRect& s : screens) {
+    const QRect grip(Window.topLeft(), QSize(std::min(GripWidth, Window.width()),
+                                             std::min(GripHeight, Window.height())));
+    for (const QRect& s : Screens) {
         const QRect shown = s.intersected(grip);
         if (shown.width() >= grip.width() && shown.height() >= grip.height())
-            return window;
+            return Window;
     }
-    const QRect* nearest = &screens.front();
+    const QRect* nearest = &Screens.front();
     long long best = std::numeric_limits<long long>::max();
-    for (const QRect& s : screens) {
-        const long long d = DistanceSquared(s, window.center());
+    for (const QRect& s : Screens) {
+        const long long d = DistanceSquared(s, Window.center());
         if (d < best) {
             best = d;
             nearest = &s;
         }
     }
-    QRect placed(window.topLeft(), window.size().boundedTo(nearest->size()));
+    QRect placed(Window.topLeft(), Window.size().boundedTo(nearest->size()));
     placed.moveLeft(
         std::clamp(placed.left(), nearest->left(), nearest->right() - placed.width() + 1));
     placed.moveTop(

@@ -8,4 +8,4 @@
 
 #include <vector>
 
-QRect PlaceOnScreens(const QRect& window, const std::vector<QRect>& screens);
+QRect PlaceOnScreens(const QRect& Window, const std::vector<QRect>& Screens);

@@ -20,9 +20,9 @@ int32_t SaturatedSum(int32_t A, int32_t B)
     return static_cast<int32_t>(sum);
 }
 
-bool IsBlank(char c)
+bool IsBlank(char C)
 {
-    return c == ' ' || c == '\t';
+    return C == ' ' || C == '\t';
 }
 
 void ReadTotals(const TIniFile& Ini, const std::string& PlainSection,
@@ -83,21 +83,21 @@ std::string UnescapeStatisticsName(const std::string& Text)
     return out;
 }
 
-void TScrivPlayerScore::AddResult(bool Won, int32_t Five, int32_t Score)
+void TScrivPlayerScore::AddResult(bool Won, int32_t FiveLetterCount, int32_t Score)
 {
     GamesPlayed = SaturatedSum(GamesPlayed, 1);
     if (Won)
         GamesWon = SaturatedSum(GamesWon, 1);
-    FiveLetterWords = SaturatedSum(FiveLetterWords, Five);
+    FiveLetterWords = SaturatedSum(FiveLetterWords, FiveLetterCount);
     TotalScore = SaturatedSum(TotalScore, Score);
     if (Score > HighestScore)
         HighestScore = Score;
 }
 
-void TScrivStatistics::Load(const std::string& File, const std::string& PlayerName)
+void TScrivStatistics::Load(const std::string& FilePath, const std::string& PlayerName)
 {
-    FileName = File;
-    const TIniFile ini(File);
+    FileName = FilePath;
+    const TIniFile ini(FilePath);
     const std::string own = EscapeStatisticsName(PlayerName);
     Own = TScrivPlayerScore{};
     Own.Name = PlayerName;
@@ -139,9 +139,9 @@ void TScrivStatistics::Load(const std::string& File, const std::string& PlayerNa
     }
 }
 
-bool TScrivStatistics::Save(const std::string& FileName) const
+bool TScrivStatistics::Save(const std::string& FilePath) const
 {
-    TIniFile ini(FileName);
+    TIniFile ini(FilePath);
     for (const std::string& section : ini.ReadSections())
         ini.EraseSection(section);
     const std::string own = EscapeStatisticsName(Own.Name);
@@ -170,7 +170,7 @@ TScrivPlayerScore* TScrivStatistics::FindOpponent(const std::string& Name)
 }
 
 bool TScrivStatistics::RecordGameResult(const std::vector<std::string>& Opponents, bool Won,
-                                        int32_t Five, int32_t Score)
+                                        int32_t FiveLetterCount, int32_t Score)
 {
     std::vector<std::string> names;
     for (const std::string& name : Opponents)
@@ -178,7 +178,7 @@ bool TScrivStatistics::RecordGameResult(const std::vector<std::string>& Opponent
             names.push_back(name);
     if (names.empty())
         return false;
-    Own.AddResult(Won, Five, Score);
+    Own.AddResult(Won, FiveLetterCount, Score);
     for (const std::string& name : names) {
         TScrivPlayerScore* opponent = FindOpponent(name);
         if (!opponent) {
@@ -186,7 +186,7 @@ bool TScrivStatistics::RecordGameResult(const std::vector<std::string>& Opponent
             Versus.back().Name = name;
             opponent = &Versus.back();
         }
-        opponent->AddResult(Won, Five, Score);
+        opponent->AddResult(Won, FiveLetterCount, Score);
     }
     Save();
     return true;

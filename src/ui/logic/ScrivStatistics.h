@@ -26,7 +26,7 @@ struct TScrivPlayerScore {
     int32_t HighestScore = 0;
 
     // One finished game: counts it, adds the words and the score, raises the highest score.
-    void AddResult(bool Won, int32_t FiveLetterWords, int32_t Score);
+    void AddResult(bool Won, int32_t FiveLetterCount, int32_t Score);
     bool operator==(const TScrivPlayerScore&) const = default;
 };
 
@@ -36,11 +36,11 @@ public:
     std::vector<TScrivPlayerScore> Versus; // opponents in file order, then in order met
     std::string FileName;                  // set by Load; empty: RecordGameResult saves nothing
 
-    // Reads the statistics of PlayerName from FileName (a missing file gives zeros) and
+    // Reads the statistics of PlayerName from FilePath (a missing file gives zeros) and
     // remembers the file.
-    void Load(const std::string& FileName, const std::string& PlayerName);
+    void Load(const std::string& FilePath, const std::string& PlayerName);
     // Rewrites the file with the current figures (crash-safe); false when it could not.
-    bool Save(const std::string& FileName) const;
+    bool Save(const std::string& FilePath) const;
     // Whether the last save (also the one RecordGameResult makes) failed.
     mutable bool LastSaveFailed = false;
     bool Save() const { return !FileName.empty() && Save(FileName); }
@@ -50,7 +50,7 @@ public:
     // the own totals and those of each opponent, then saves the file at once so a crash later
     // in the run loses nothing. Returns whether anything was recorded.
     bool RecordGameResult(const std::vector<std::string>& Opponents, bool Won,
-                          int32_t FiveLetterWords, int32_t Score);
+                          int32_t FiveLetterCount, int32_t Score);
 
     // The opponent record named Name (any letter case), or null.
     TScrivPlayerScore* FindOpponent(const std::string& Name);

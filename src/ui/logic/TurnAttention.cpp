@@ -16,45 +16,45 @@ constexpr int NotificationTimeoutMs = 10000;
 
 } // namespace
 
-TTurnAttention::TTurnAttention(QWidget* window, QObject* parent)
-    : TTurnAttention(window, QDBusConnection::sessionBus(), parent)
+TTurnAttention::TTurnAttention(QWidget* Window, QObject* Parent)
+    : TTurnAttention(Window, QDBusConnection::sessionBus(), Parent)
 {
 }
 
-TTurnAttention::TTurnAttention(QWidget* window, const QDBusConnection& bus, QObject* parent)
-    : QObject(parent), window_(window), bus_(bus)
+TTurnAttention::TTurnAttention(QWidget* Window, const QDBusConnection& Bus, QObject* Parent)
+    : QObject(Parent), window_(Window), bus_(Bus)
 {
 }
 
-bool TTurnAttention::NeedsPlayer(TClientDisplayState state)
+bool TTurnAttention::NeedsPlayer(TClientDisplayState State)
 {
-    return state == stChooseForbidden || state == stChooseLetter || state == stPlaceLetter ||
-           state == stPlaceFreeLetter;
+    return State == stChooseForbidden || State == stChooseLetter || State == stPlaceLetter ||
+           State == stPlaceFreeLetter;
 }
 
-void TTurnAttention::StateChanged(TClientDisplayState state, const QString& prompt)
+void TTurnAttention::StateChanged(TClientDisplayState State, const QString& Prompt)
 {
     const bool wasNeeded = NeedsPlayer(last_);
-    const bool changed = state != last_;
-    last_ = state;
-    if (!enabled_ || !NeedsPlayer(state) || (wasNeeded && !changed))
+    const bool changed = State != last_;
+    last_ = State;
+    if (!enabled_ || !NeedsPlayer(State) || (wasNeeded && !changed))
         return;
     if (window_ && window_->isActiveWindow())
         return;
     ++alerts_;
     if (window_)
         QApplication::alert(window_);
-    Notify(prompt);
+    Notify(Prompt);
 }
 
-void TTurnAttention::Notify(const QString& body)
+void TTurnAttention::Notify(const QString& Body)
 {
     if (!bus_.isConnected())
         return;
     QDBusMessage call = QDBusMessage::createMethodCall(
         NotificationService, NotificationPath, NotificationService, QStringLiteral("Notify"));
     call << QApplication::applicationName() << notificationId_ << QString()
-         << QStringLiteral("Scrivel: your turn") << body << QStringList() << QVariantMap()
+         << QStringLiteral("Scrivel: your turn") << Body << QStringList() << QVariantMap()
          << NotificationTimeoutMs;
     // No service, no answer: the watcher's reply carries an error and nothing else happens.
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);

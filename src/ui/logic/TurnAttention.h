@@ -24,19 +24,19 @@ class TTurnAttention : public QObject {
     Q_OBJECT
 public:
     // Uses the session bus.
-    explicit TTurnAttention(QWidget* window, QObject* parent = nullptr);
+    explicit TTurnAttention(QWidget* Window, QObject* Parent = nullptr);
     // Uses the given bus (tests: a private bus).
-    TTurnAttention(QWidget* window, const QDBusConnection& bus, QObject* parent = nullptr);
+    TTurnAttention(QWidget* Window, const QDBusConnection& Bus, QObject* Parent = nullptr);
 
-    void SetEnabled(bool enabled) { enabled_ = enabled; }
+    void SetEnabled(bool Enabled) { enabled_ = Enabled; }
     bool IsEnabled() const { return enabled_; }
 
     // True for the states in which the game waits for the local player's move.
-    static bool NeedsPlayer(TClientDisplayState state);
+    static bool NeedsPlayer(TClientDisplayState State);
 
     // Called whenever the client's display state may have changed. Raises attention once when
     // the state turns into one that needs the player (not again for the same prompt).
-    void StateChanged(TClientDisplayState state, const QString& prompt);
+    void StateChanged(TClientDisplayState State, const QString& Prompt);
 
     // How often attention was raised (the window alert and the notification go together).
     int AlertCount() const { return alerts_; }
@@ -44,7 +44,7 @@ public:
     uint32_t NotificationId() const { return notificationId_; }
 
 private:
-    void Notify(const QString& body);
+    void Notify(const QString& Body);
 
     QWidget* window_;
     QDBusConnection bus_;

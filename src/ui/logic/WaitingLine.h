@@ -10,8 +10,8 @@
 
 class THalvo7BaseClientObject;
 
-std::vector<std::string> PlayersToWaitFor(const THalvo7BaseClientObject& client);
+std::vector<std::string> PlayersToWaitFor(const THalvo7BaseClientObject& Client);
 
 // "Waiting for Hana...", "Waiting for Hana and Jo...", "Waiting for Hana, Jo and Cy...";
 // "Waiting..." when the list is empty.
-QString WaitingLine(const std::vector<std::string>& names);
+QString WaitingLine(const std::vector<std::string>& Names);

@@ -16,16 +16,16 @@
 
 namespace {
 
-QString Latin1(const std::string& text)
+QString Latin1(const std::string& Text)
 {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    return QString::fromLatin1(Text.data(), static_cast<qsizetype>(Text.size()));
 }
 
 } // namespace
 
-TReviewDialog::TReviewDialog(TGameReview Review, const TScrivSkin& Skin, const IWordCheck& Words,
+TReviewDialog::TReviewDialog(TGameReview Source, const TScrivSkin& Skin, const IWordCheck& Words,
                              QWidget* Parent)
-    : QDialog(Parent), review_(std::move(Review)), skin_(Skin), words_(Words)
+    : QDialog(Parent), review_(std::move(Source)), skin_(Skin), words_(Words)
 {
     setWindowTitle(QStringLiteral("Review"));
     setObjectName(QStringLiteral("ReviewDialog"));

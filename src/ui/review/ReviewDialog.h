@@ -26,7 +26,7 @@ class TScrivSkin;
 class TReviewDialog : public QDialog {
     Q_OBJECT
 public:
-    TReviewDialog(TGameReview Review, const TScrivSkin& Skin, const IWordCheck& Words,
+    TReviewDialog(TGameReview Source, const TScrivSkin& Skin, const IWordCheck& Words,
                   QWidget* Parent = nullptr);
 
     // Offers "Save Record..." for Record.

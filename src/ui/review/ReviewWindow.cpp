@@ -27,13 +27,13 @@ void AttachReviewButton(TScorePage* Page, const std::function<void()>& Open)
     // Keep it in the corner as the page is laid out and resized.
     class TCornerKeeper : public QObject {
     public:
-        TCornerKeeper(QObject* parent, std::function<void()> place)
-            : QObject(parent), place_(std::move(place))
+        TCornerKeeper(QObject* Parent, std::function<void()> Place)
+            : QObject(Parent), place_(std::move(Place))
         {
         }
-        bool eventFilter(QObject*, QEvent* e) override
+        bool eventFilter(QObject*, QEvent* E) override
         {
-            if (e->type() == QEvent::Resize || e->type() == QEvent::Show)
+            if (E->type() == QEvent::Resize || E->type() == QEvent::Show)
                 place_();
             return false;
         }

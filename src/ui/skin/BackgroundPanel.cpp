@@ -5,8 +5,8 @@
 
 #include "ui/skin/ScrivSkin.h"
 
-TBackgroundPanel::TBackgroundPanel(const TScrivSkin& skin, QWidget* parent)
-    : QWidget(parent), skin_(skin)
+TBackgroundPanel::TBackgroundPanel(const TScrivSkin& Skin, QWidget* Parent)
+    : QWidget(Parent), skin_(Skin)
 {
     setAutoFillBackground(true);
 }

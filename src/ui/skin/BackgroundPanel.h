@@ -9,10 +9,10 @@ class TScrivSkin;
 class TBackgroundPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit TBackgroundPanel(const TScrivSkin& skin, QWidget* parent = nullptr);
+    explicit TBackgroundPanel(const TScrivSkin& Skin, QWidget* Parent = nullptr);
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paintEvent(QPaintEvent* Event) override;
 
 private:
     const TScrivSkin& skin_;

@@ -4,18 +4,18 @@
 #include <QGuiApplication>
 #include <QPalette>
 
-QColor ColourValueToQColor(TColour value, const QColor& windowText)
+QColor ColourValueToQColor(TColour Value, const QColor& WindowText)
 {
-    if ((value & 0xFF000000u) == clSystemColourFlag) {
+    if ((Value & 0xFF000000u) == clSystemColourFlag) {
         const QPalette palette = QGuiApplication::palette();
-        switch (value & 0xFF) {
+        switch (Value & 0xFF) {
         case sysWindow:
             return palette.color(QPalette::Base);
         case sysMenu:
             return palette.color(QPalette::Window);
         case sysMenuText:
         case sysWindowText:
-            return windowText.isValid() ? windowText : palette.color(QPalette::WindowText);
+            return WindowText.isValid() ? WindowText : palette.color(QPalette::WindowText);
         case sysHighlight:
             return palette.color(QPalette::Highlight);
         case sysHighlightText:
@@ -39,15 +39,15 @@ QColor ColourValueToQColor(TColour value, const QColor& windowText)
         case sysInfoBackground:
             return palette.color(QPalette::ToolTipBase);
         default:
-            return windowText.isValid() ? windowText : palette.color(QPalette::Window);
+            return WindowText.isValid() ? WindowText : palette.color(QPalette::Window);
         }
     }
-    return QColor(static_cast<int>(value & 0xFF), static_cast<int>(value >> 8 & 0xFF),
-                  static_cast<int>(value >> 16 & 0xFF));
+    return QColor(static_cast<int>(Value & 0xFF), static_cast<int>(Value >> 8 & 0xFF),
+                  static_cast<int>(Value >> 16 & 0xFF));
 }
 
-TColour QColorToColourValue(const QColor& colour)
+TColour QColorToColourValue(const QColor& Colour)
 {
-    return static_cast<TColour>(colour.red()) | (static_cast<TColour>(colour.green()) << 8) |
-           (static_cast<TColour>(colour.blue()) << 16);
+    return static_cast<TColour>(Colour.red()) | (static_cast<TColour>(Colour.green()) << 8) |
+           (static_cast<TColour>(Colour.blue()) << 16);
 }

@@ -26,16 +26,16 @@ enum : uint8_t {
     sysInfoBackground = 24,
 };
 
-constexpr TColour SystemColour(uint8_t index)
+constexpr TColour SystemColour(uint8_t Index)
 {
-    return clSystemColourFlag | index;
+    return clSystemColourFlag | Index;
 }
 
 // A colour value as a Qt colour. A named system colour becomes its role of the application
 // palette; the window-text and menu-text colours become WindowText when it is valid (a view's
 // own text colour), and so does a system index without a name (the palette's Window colour
 // when WindowText is not valid).
-QColor ColourValueToQColor(TColour value, const QColor& windowText = QColor());
+QColor ColourValueToQColor(TColour Value, const QColor& WindowText = QColor());
 
 // A Qt colour as a colour value (alpha dropped).
-TColour QColorToColourValue(const QColor& colour);
+TColour QColorToColourValue(const QColor& Colour);

@@ -5,32 +5,32 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-TImageButton::TImageButton(QWidget* parent) : QAbstractButton(parent)
+TImageButton::TImageButton(QWidget* Parent) : QAbstractButton(Parent)
 {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
     setMouseTracking(true);
 }
 
-void TImageButton::SetFaces(const QPixmap& normal, const QPixmap& hover, const QPixmap& pressed)
+void TImageButton::SetFaces(const QPixmap& Normal, const QPixmap& Hover, const QPixmap& Pressed)
 {
-    normal_ = normal;
-    hover_ = hover.isNull() ? normal : hover;
-    pressed_ = pressed.isNull() ? hover_ : pressed;
+    normal_ = Normal;
+    hover_ = Hover.isNull() ? Normal : Hover;
+    pressed_ = Pressed.isNull() ? hover_ : Pressed;
     update();
 }
 
-void TImageButton::SetOverlay(const QPixmap& overlay)
+void TImageButton::SetOverlay(const QPixmap& Overlay)
 {
-    overlay_ = overlay;
+    overlay_ = Overlay;
     update();
 }
 
-void TImageButton::SetHighlighted(bool on)
+void TImageButton::SetHighlighted(bool Highlighted)
 {
-    if (highlighted_ == on)
+    if (highlighted_ == Highlighted)
         return;
-    highlighted_ = on;
+    highlighted_ = Highlighted;
     update();
 }
 
@@ -50,10 +50,10 @@ const QPixmap& TImageButton::CurrentFace() const
     return normal_;
 }
 
-bool TImageButton::event(QEvent* event)
+bool TImageButton::event(QEvent* Event)
 {
     // Disabled buttons get no mouse events, but their faces still follow the pointer.
-    switch (event->type()) {
+    switch (Event->type()) {
     case QEvent::Enter:
     case QEvent::HoverEnter:
         hovered_ = true;
@@ -66,7 +66,7 @@ bool TImageButton::event(QEvent* event)
         update();
         break;
     case QEvent::MouseButtonPress:
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (static_cast<QMouseEvent*>(Event)->button() == Qt::LeftButton) {
             held_ = true;
             update();
         }
@@ -78,7 +78,7 @@ bool TImageButton::event(QEvent* event)
     default:
         break;
     }
-    return QAbstractButton::event(event);
+    return QAbstractButton::event(Event);
 }
 
 void TImageButton::paintEvent(QPaintEvent*)

@@ -11,20 +11,20 @@
 class TImageButton : public QAbstractButton {
     Q_OBJECT
 public:
-    explicit TImageButton(QWidget* parent = nullptr);
+    explicit TImageButton(QWidget* Parent = nullptr);
 
-    void SetFaces(const QPixmap& normal, const QPixmap& hover, const QPixmap& pressed);
-    void SetOverlay(const QPixmap& overlay); // a null pixmap removes it
+    void SetFaces(const QPixmap& Normal, const QPixmap& Hover, const QPixmap& Pressed);
+    void SetOverlay(const QPixmap& Overlay); // a null pixmap removes it
     bool HasOverlay() const { return !overlay_.isNull(); }
     // A frame around the face: the letter picked by click or keyboard, or the cell cursor.
-    void SetHighlighted(bool on);
+    void SetHighlighted(bool Highlighted);
     bool IsHighlighted() const { return highlighted_; }
 
     QSize sizeHint() const override;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* Event) override;
+    bool event(QEvent* Event) override;
 
     // The face for the current pointer state.
     const QPixmap& CurrentFace() const;

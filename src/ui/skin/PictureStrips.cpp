@@ -6,38 +6,38 @@
 #include "game/LetterGrid.h"
 #include "ui/skin/ScrivSkin.h"
 
-int PhysicalPixels(int logical, qreal ratio)
+int PhysicalPixels(int Logical, qreal Ratio)
 {
-    return static_cast<int>(std::lround(logical * ratio));
+    return static_cast<int>(std::lround(Logical * Ratio));
 }
 
-QImage CutTileFromStrip(const QImage& strip, char letter, int tileSize, bool transparent)
+QImage CutTileFromStrip(const QImage& Strip, char Letter, int TileSize, bool Transparent)
 {
-    if (!IsLetter(letter) || strip.isNull())
+    if (!IsLetter(Letter) || Strip.isNull())
         return {};
-    const qreal ratio = strip.devicePixelRatio();
-    const int side = PhysicalPixels(tileSize, ratio);
-    const QRect rect(side * (letter - 'A' + 1), 0, side, side);
-    if (!strip.rect().contains(rect))
+    const qreal ratio = Strip.devicePixelRatio();
+    const int side = PhysicalPixels(TileSize, ratio);
+    const QRect rect(side * (Letter - 'A' + 1), 0, side, side);
+    if (!Strip.rect().contains(rect))
         return {};
-    QImage tile = strip.copy(rect);
-    if (transparent)
+    QImage tile = Strip.copy(rect);
+    if (Transparent)
         tile = TScrivSkin::MakeTransparent(tile, QPoint(0, 0));
     tile.setDevicePixelRatio(ratio);
     return tile;
 }
 
-QImage CutCirclePiece(const QImage& strip, int piece, int size, bool vertical)
+QImage CutCirclePiece(const QImage& Strip, int Piece, int Size, bool Vertical)
 {
-    if (strip.isNull() || piece < 0 || piece > 2)
+    if (Strip.isNull() || Piece < 0 || Piece > 2)
         return {};
-    const qreal ratio = strip.devicePixelRatio();
-    const int side = PhysicalPixels(size, ratio);
+    const qreal ratio = Strip.devicePixelRatio();
+    const int side = PhysicalPixels(Size, ratio);
     const QRect rect =
-        vertical ? QRect(0, side * piece, side, side) : QRect(side * piece, 0, side, side);
-    if (!strip.rect().contains(rect))
+        Vertical ? QRect(0, side * Piece, side, side) : QRect(side * Piece, 0, side, side);
+    if (!Strip.rect().contains(rect))
         return {};
-    QImage result = TScrivSkin::MakeTransparent(strip.copy(rect));
+    QImage result = TScrivSkin::MakeTransparent(Strip.copy(rect));
     result.setDevicePixelRatio(ratio);
     return result;
 }

@@ -11,14 +11,14 @@
 #include <QImage>
 
 // Logical pixels at a device pixel ratio, rounded to whole device pixels.
-int PhysicalPixels(int logical, qreal ratio);
+int PhysicalPixels(int Logical, qreal Ratio);
 
 // The tile of Letter ('A'..'Z') cut from Strip (tiles of TileSize device-independent pixels),
 // made transparent by its top-left pixel when Transparent. A letter outside 'A'..'Z' or a
 // strip too short for the tile gives a null image.
-QImage CutTileFromStrip(const QImage& strip, char letter, int tileSize, bool transparent);
+QImage CutTileFromStrip(const QImage& Strip, char Letter, int TileSize, bool Transparent);
 
 // Piece 0 (start), 1 (middle) or 2 (end) of a circle strip of pieces of Size, side by side or
 // (Vertical) stacked, made transparent by its bottom-left pixel; a null image when the strip is
 // too small.
-QImage CutCirclePiece(const QImage& strip, int piece, int size, bool vertical);
+QImage CutCirclePiece(const QImage& Strip, int Piece, int Size, bool Vertical);

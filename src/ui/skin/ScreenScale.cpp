@@ -6,10 +6,10 @@
 
 #include <cmath>
 
-int RoundHalfToEven(double value)
+int RoundHalfToEven(double Value)
 {
-    const double below = std::floor(value);
-    const double fraction = value - below;
+    const double below = std::floor(Value);
+    const double fraction = Value - below;
     if (fraction > 0.5)
         return static_cast<int>(below) + 1;
     if (fraction < 0.5)
@@ -27,22 +27,22 @@ qreal ScreenLogicalDpi()
     return dpi > 0 ? dpi : 96;
 }
 
-int ScaleToScreenAt(int skinValue, qreal dpi)
+int ScaleToScreenAt(int SkinValue, qreal Dpi)
 {
-    return RoundHalfToEven(static_cast<double>(skinValue) * dpi / 96.0);
+    return RoundHalfToEven(static_cast<double>(SkinValue) * Dpi / 96.0);
 }
 
-int DesignToScreenAt(int designValue, qreal dpi)
+int DesignToScreenAt(int DesignValue, qreal Dpi)
 {
-    return RoundHalfToEven(static_cast<double>(designValue) * dpi / 120.0);
+    return RoundHalfToEven(static_cast<double>(DesignValue) * Dpi / 120.0);
 }
 
-int ScaleToScreen(int skinValue)
+int ScaleToScreen(int SkinValue)
 {
-    return ScaleToScreenAt(skinValue, ScreenLogicalDpi());
+    return ScaleToScreenAt(SkinValue, ScreenLogicalDpi());
 }
 
-int DesignToScreen(int designValue)
+int DesignToScreen(int DesignValue)
 {
-    return DesignToScreenAt(designValue, ScreenLogicalDpi());
+    return DesignToScreenAt(DesignValue, ScreenLogicalDpi());
 }

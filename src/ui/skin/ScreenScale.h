@@ -10,16 +10,16 @@
 #include <QtGlobal>
 
 // Rounds to the nearest integer, an exact half to the even neighbour (2.5 -> 2, 3.5 -> 4).
-int RoundHalfToEven(double value);
+int RoundHalfToEven(double Value);
 
 // The primary screen's logical pixels per inch (96 without a screen).
 qreal ScreenLogicalDpi();
 
 // Value (at 96 pixels per inch) scaled to a screen of Dpi logical pixels per inch.
-int ScaleToScreenAt(int skinValue, qreal dpi);
+int ScaleToScreenAt(int SkinValue, qreal Dpi);
 // Value (at 120 pixels per inch) scaled to a screen of Dpi logical pixels per inch.
-int DesignToScreenAt(int designValue, qreal dpi);
+int DesignToScreenAt(int DesignValue, qreal Dpi);
 
 // The same on the primary screen.
-int ScaleToScreen(int skinValue);
-int DesignToScreen(int designValue);
+int ScaleToScreen(int SkinValue);
+int DesignToScreen(int DesignValue);

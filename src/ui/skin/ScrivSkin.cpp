@@ -81,22 +81,22 @@ constexpr TColourKey ColourKeys[] = {
 };
 static_assert(std::size(ColourKeys) == static_cast<size_t>(TSkinColour::Count));
 
-QString DoubleSizeName(const QString& path)
+QString DoubleSizeName(const QString& Path)
 {
-    const QFileInfo info(path);
+    const QFileInfo info(Path);
     const QString suffix = info.suffix();
-    const QString base = suffix.isEmpty() ? path : path.left(path.size() - suffix.size() - 1);
+    const QString base = suffix.isEmpty() ? Path : Path.left(Path.size() - suffix.size() - 1);
     return suffix.isEmpty() ? base + QStringLiteral("@2x") : base + QStringLiteral("@2x.") + suffix;
 }
 
 // Reads one picture file; a null image when it is missing, unreadable or (for bitmap-only
 // keys) not a BMP file.
-QImage ReadPicture(const QString& path, bool anyFormat)
+QImage ReadPicture(const QString& Path, bool AnyFormat)
 {
-    if (!QFileInfo::exists(path))
+    if (!QFileInfo::exists(Path))
         return {};
-    QImageReader reader(path);
-    if (!anyFormat && reader.format() != QByteArrayLiteral("bmp"))
+    QImageReader reader(Path);
+    if (!AnyFormat && reader.format() != QByteArrayLiteral("bmp"))
         return {};
     QImage image = reader.read();
     if (image.isNull())
@@ -125,9 +125,9 @@ const TIniFile& BuiltInIni()
     return *ini;
 }
 
-void Report(const QString& line)
+void Report(const QString& Line)
 {
-    std::fprintf(stderr, "Scrivel skin: %s\n", line.toLocal8Bit().constData());
+    std::fprintf(stderr, "Scrivel skin: %s\n", Line.toLocal8Bit().constData());
 }
 
 } // namespace
@@ -177,18 +177,18 @@ const QStringList& TScrivSkin::Missing() const
     return missing_;
 }
 
-static qreal ApplicationRatio(qreal requested)
+static qreal ApplicationRatio(qreal Requested)
 {
-    if (requested > 0)
-        return requested;
+    if (Requested > 0)
+        return Requested;
     return qGuiApp != nullptr ? qGuiApp->devicePixelRatio() : 1.0;
 }
 
-bool TScrivSkin::LoadSkin(const std::string& directory, qreal devicePixelRatio)
+bool TScrivSkin::LoadSkin(const std::string& Directory, qreal DevicePixelRatio)
 {
     Clear();
-    pictureRatio_ = ApplicationRatio(devicePixelRatio) >= 1.5 ? 2 : 1;
-    const QString folder = QString::fromLocal8Bit(directory.c_str());
+    pictureRatio_ = ApplicationRatio(DevicePixelRatio) >= 1.5 ? 2 : 1;
+    const QString folder = QString::fromLocal8Bit(Directory.c_str());
     const QString path = QDir(folder).filePath(QString::fromLatin1(SkinFileName));
     if (!QFileInfo::exists(path)) {
         missing_ << QStringLiteral("%1 is missing; the built-in skin is used").arg(path);
@@ -206,76 +206,76 @@ bool TScrivSkin::LoadSkin()
     return LoadSkin(ProgramDataDirectory());
 }
 
-void TScrivSkin::LoadBuiltInSkin(qreal devicePixelRatio)
+void TScrivSkin::LoadBuiltInSkin(qreal DevicePixelRatio)
 {
     Clear();
-    pictureRatio_ = ApplicationRatio(devicePixelRatio) >= 1.5 ? 2 : 1;
+    pictureRatio_ = ApplicationRatio(DevicePixelRatio) >= 1.5 ? 2 : 1;
     ReadKeys(BuiltInIni(), QString::fromLatin1(BuiltInDirectory), true);
 }
 
-QImage TScrivSkin::LoadPicture(const QString& directory, const std::string& name, bool anyFormat,
-                               const char* section, const char* key, bool builtIn)
+QImage TScrivSkin::LoadPicture(const QString& Directory, const std::string& Name, bool AnyFormat,
+                               const char* Section, const char* Key, bool BuiltIn)
 {
-    if (name.empty())
+    if (Name.empty())
         return {};
-    const QString given = QString::fromLocal8Bit(name.c_str());
-    const QString path = QDir::isAbsolutePath(given) ? given : QDir(directory).filePath(given);
+    const QString given = QString::fromLocal8Bit(Name.c_str());
+    const QString path = QDir::isAbsolutePath(given) ? given : QDir(Directory).filePath(given);
     if (pictureRatio_ > 1) {
-        QImage large = ReadPicture(DoubleSizeName(path), anyFormat);
+        QImage large = ReadPicture(DoubleSizeName(path), AnyFormat);
         if (!large.isNull()) {
             large.setDevicePixelRatio(2);
             return large;
         }
     }
-    QImage image = ReadPicture(path, anyFormat);
-    if (!image.isNull() || builtIn)
+    QImage image = ReadPicture(path, AnyFormat);
+    if (!image.isNull() || BuiltIn)
         return image;
     missing_ << QStringLiteral("[%1] %2 = %3: missing or unreadable; the built-in picture is used")
-                    .arg(QString::fromLatin1(section), QString::fromLatin1(key), path);
+                    .arg(QString::fromLatin1(Section), QString::fromLatin1(Key), path);
     Report(missing_.last());
-    const std::string builtInName = BuiltInIni().ReadString(section, key, "");
-    return LoadPicture(QString::fromLatin1(BuiltInDirectory), builtInName, anyFormat, section, key,
+    const std::string builtInName = BuiltInIni().ReadString(Section, Key, "");
+    return LoadPicture(QString::fromLatin1(BuiltInDirectory), builtInName, AnyFormat, Section, Key,
                        true);
 }
 
-void TScrivSkin::ReadKeys(const TIniFile& ini, const QString& directory, bool builtIn)
+void TScrivSkin::ReadKeys(const TIniFile& Ini, const QString& Directory, bool BuiltIn)
 {
     for (const TPictureKey& k : PictureKeys)
-        pictures_[Index(k.Which)] = LoadPicture(directory, ini.ReadString(k.Section, k.Key, ""),
-                                                k.AnyFormat, k.Section, k.Key, builtIn);
+        pictures_[Index(k.Which)] = LoadPicture(Directory, Ini.ReadString(k.Section, k.Key, ""),
+                                                k.AnyFormat, k.Section, k.Key, BuiltIn);
 
     // Positions and sizes are clamped when read: a skin file may hold any 32-bit value, and
     // sums of values near the limits would overflow.
     static constexpr int limit = 10000;
-    auto number = [&ini](const char* section, const char* key, int low) {
-        return std::clamp(ini.ReadInteger(section, key, 0), low, limit);
+    auto number = [&Ini](const char* section, const char* key, int low) {
+        return std::clamp(Ini.ReadInteger(section, key, 0), low, limit);
     };
     auto point = [&number](const char* section, const char* x, const char* y) {
         return QPoint(number(section, x, -limit), number(section, y, -limit));
     };
-    backgroundTile_ = ini.ReadBool("Background", "Tile", true);
-    logoTransparent_ = ini.ReadBool("Logo", "Transparent", false);
+    backgroundTile_ = Ini.ReadBool("Background", "Tile", true);
+    logoTransparent_ = Ini.ReadBool("Logo", "Transparent", false);
     logoPos_ = point("Logo", "X", "Y");
     rulesBounds_ = QRect(point("Rules", "X", "Y"),
                          QSize(number("Rules", "Width", 0), number("Rules", "Height", 0)));
-    startTransparent_ = ini.ReadBool("StartGameButton", "Transparent", false);
+    startTransparent_ = Ini.ReadBool("StartGameButton", "Transparent", false);
     introStartPos_ = point("StartGameButton", "IntroX", "IntroY");
     scoreStartPos_ = point("StartGameButton", "ScoreX", "ScoreY");
-    doneTransparent_ = ini.ReadBool("DoneButton", "Transparent", false);
+    doneTransparent_ = Ini.ReadBool("DoneButton", "Transparent", false);
     donePos_ = point("DoneButton", "X", "Y");
-    lettersTransparent_ = ini.ReadBool("Letters", "Transparent", true);
-    forbiddenTransparent_ = ini.ReadBool("ForbiddenLetter", "Transparent", true);
+    lettersTransparent_ = Ini.ReadBool("Letters", "Transparent", true);
+    forbiddenTransparent_ = Ini.ReadBool("ForbiddenLetter", "Transparent", true);
     forbiddenPos_ = point("ForbiddenLetter", "X", "Y");
-    gridTransparent_ = ini.ReadBool("LetterGrid", "Transparent", true);
+    gridTransparent_ = Ini.ReadBool("LetterGrid", "Transparent", true);
     gridPos_ = point("LetterGrid", "X", "Y");
     placePos_ = point("LetterGrid", "PlaceX", "PlaceY");
-    iconGridTransparent_ = ini.ReadBool("PlayerList", "IconGridTransparent", false);
-    iconGridPlacedTransparent_ = ini.ReadBool("PlayerList", "IconGridPlacedTransparent", false);
-    iconJustWatchingTransparent_ = ini.ReadBool("PlayerList", "IconJustWatchingTransparent", false);
+    iconGridTransparent_ = Ini.ReadBool("PlayerList", "IconGridTransparent", false);
+    iconGridPlacedTransparent_ = Ini.ReadBool("PlayerList", "IconGridPlacedTransparent", false);
+    iconJustWatchingTransparent_ = Ini.ReadBool("PlayerList", "IconJustWatchingTransparent", false);
 
     for (size_t i = 0; i < colours_.size(); ++i) {
         TColour value = 0;
-        if (ParseColourText(ini.ReadString("Control", ColourKeys[i].Key, ""), value)) {
+        if (ParseColourText(Ini.ReadString("Control", ColourKeys[i].Key, ""), value)) {
             colours_[i] = value;
             colourSet_[i] = true;
         }
@@ -309,20 +309,20 @@ void TScrivSkin::ReadKeys(const TIniFile& ini, const QString& directory, bool bu
                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-const QImage& TScrivSkin::LetterTile(char letter, bool small) const
+const QImage& TScrivSkin::LetterTile(char Letter, bool Small) const
 {
-    if (letter < 'A' || letter > 'Z')
+    if (Letter < 'A' || Letter > 'Z')
         return none_;
-    const auto i = static_cast<size_t>(letter - 'A' + 1);
-    return small ? smallTiles_[i] : tiles_[i];
+    const auto i = static_cast<size_t>(Letter - 'A' + 1);
+    return Small ? smallTiles_[i] : tiles_[i];
 }
 
-const QImage& TScrivSkin::CirclePiece(TSkinPicture strip, int piece) const
+const QImage& TScrivSkin::CirclePiece(TSkinPicture Strip, int Piece) const
 {
-    if (piece < 0 || piece > 2)
+    if (Piece < 0 || Piece > 2)
         return none_;
     size_t base = 0;
-    switch (strip) {
+    switch (Strip) {
     case TSkinPicture::CircleHorz:
         base = 0;
         break;
@@ -338,12 +338,12 @@ const QImage& TScrivSkin::CirclePiece(TSkinPicture strip, int piece) const
     default:
         return none_;
     }
-    return pieces_[base + static_cast<size_t>(piece)];
+    return pieces_[base + static_cast<size_t>(Piece)];
 }
 
-bool TScrivSkin::IsTransparentShown(TSkinPicture which) const
+bool TScrivSkin::IsTransparentShown(TSkinPicture Which) const
 {
-    switch (which) {
+    switch (Which) {
     case TSkinPicture::Logo:
         return logoTransparent_;
     case TSkinPicture::StartGame:
@@ -374,28 +374,28 @@ bool TScrivSkin::IsTransparentShown(TSkinPicture which) const
     }
 }
 
-const QImage& TScrivSkin::Picture(TSkinPicture which) const
+const QImage& TScrivSkin::Picture(TSkinPicture Which) const
 {
-    return pictures_[Index(which)];
+    return pictures_[Index(Which)];
 }
 
-const QImage& TScrivSkin::ShownImage(TSkinPicture which) const
+const QImage& TScrivSkin::ShownImage(TSkinPicture Which) const
 {
-    return shown_[Index(which)];
+    return shown_[Index(Which)];
 }
 
-QSize TScrivSkin::PictureSize(TSkinPicture which) const
+QSize TScrivSkin::PictureSize(TSkinPicture Which) const
 {
-    return Picture(which).deviceIndependentSize().toSize();
+    return Picture(Which).deviceIndependentSize().toSize();
 }
 
-static TButtonFaces Faces(const TScrivSkin& skin, TSkinPicture normal, TSkinPicture up,
-                          TSkinPicture down)
+static TButtonFaces Faces(const TScrivSkin& Skin, TSkinPicture Normal, TSkinPicture Up,
+                          TSkinPicture Down)
 {
     TButtonFaces faces;
-    faces.Normal = skin.ShownPixmap(normal);
-    faces.Hover = skin.HasPicture(up) ? skin.ShownPixmap(up) : faces.Normal;
-    faces.Pressed = skin.HasPicture(down) ? skin.ShownPixmap(down) : faces.Normal;
+    faces.Normal = Skin.ShownPixmap(Normal);
+    faces.Hover = Skin.HasPicture(Up) ? Skin.ShownPixmap(Up) : faces.Normal;
+    faces.Pressed = Skin.HasPicture(Down) ? Skin.ShownPixmap(Down) : faces.Normal;
     return faces;
 }
 
@@ -416,55 +416,55 @@ int TScrivSkin::PlayerListLineHeight() const
     return (icon.isEmpty() ? 16 : icon.height()) + 2;
 }
 
-QColor TScrivSkin::Colour(TSkinColour which) const
+QColor TScrivSkin::Colour(TSkinColour Which) const
 {
-    return ColourValueToQColor(colours_[Index(which)]);
+    return ColourValueToQColor(colours_[Index(Which)]);
 }
 
-void TScrivSkin::PaintBackground(QPainter& painter, const QRect& clientArea) const
+void TScrivSkin::PaintBackground(QPainter& Painter, const QRect& ClientArea) const
 {
     if (background_.isNull())
         return;
     if (!backgroundTile_) {
-        painter.drawPixmap(clientArea.topLeft(), background_);
+        Painter.drawPixmap(ClientArea.topLeft(), background_);
         return;
     }
     if (background_.deviceIndependentSize().isEmpty())
         return;
     // copies at (c * w, r * h) from the area's top-left until the whole area is covered
-    painter.drawTiledPixmap(clientArea, background_);
+    Painter.drawTiledPixmap(ClientArea, background_);
 }
 
-bool TScrivSkin::ParseColourText(const std::string& text, TColour& value)
+bool TScrivSkin::ParseColourText(const std::string& Text, TColour& Value)
 {
-    if (text.size() == 7 && text[0] == '#') {
+    if (Text.size() == 7 && Text[0] == '#') {
         uint32_t rgb = 0;
         for (size_t i = 1; i < 7; ++i) {
-            const int d = HexDigit(text[i]);
+            const int d = HexDigit(Text[i]);
             if (d < 0)
                 return false;
             rgb = rgb << 4 | static_cast<uint32_t>(d);
         }
         const uint32_t r = rgb >> 16 & 0xFF, g = rgb >> 8 & 0xFF, b = rgb & 0xFF;
-        value = r | g << 8 | b << 16;
+        Value = r | g << 8 | b << 16;
         return true;
     }
-    if (!text.empty() && text[0] == '$') {
+    if (!Text.empty() && Text[0] == '$') {
         int32_t number = 0;
-        if (!TIniFile::TextToInteger(text, number))
+        if (!TIniFile::TextToInteger(Text, number))
             return false;
-        value = static_cast<TColour>(number);
+        Value = static_cast<TColour>(number);
         return true;
     }
     return false;
 }
 
-QImage TScrivSkin::MakeTransparent(const QImage& image, QPoint keyPixel)
+QImage TScrivSkin::MakeTransparent(const QImage& Image, QPoint KeyPixel)
 {
-    if (image.isNull() || !image.rect().contains(keyPixel))
-        return image;
-    QImage result = image.convertToFormat(QImage::Format_ARGB32);
-    const QRgb key = result.pixel(keyPixel) & 0x00FFFFFFu;
+    if (Image.isNull() || !Image.rect().contains(KeyPixel))
+        return Image;
+    QImage result = Image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = result.pixel(KeyPixel) & 0x00FFFFFFu;
     for (int y = 0; y < result.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
         for (int x = 0; x < result.width(); ++x)
@@ -474,7 +474,7 @@ QImage TScrivSkin::MakeTransparent(const QImage& image, QPoint keyPixel)
     return result;
 }
 
-QImage TScrivSkin::MakeTransparent(const QImage& image)
+QImage TScrivSkin::MakeTransparent(const QImage& Image)
 {
-    return MakeTransparent(image, QPoint(0, image.height() - 1));
+    return MakeTransparent(Image, QPoint(0, Image.height() - 1));
 }

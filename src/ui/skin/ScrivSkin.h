@@ -114,12 +114,12 @@ public:
     // Reads Directory/ScrivelSkin.INI (see above). DevicePixelRatio 0 takes the application's
     // ratio; 1.5 or more picks the double-size pictures. Returns false when the skin file was
     // missing and the built-in skin was used.
-    bool LoadSkin(const std::string& directory, qreal devicePixelRatio = 0);
+    bool LoadSkin(const std::string& Directory, qreal DevicePixelRatio = 0);
     // The same for the program's data folder (ProgramDataDirectory()) at the application's
     // device pixel ratio.
     bool LoadSkin();
     // Loads the built-in skin only.
-    void LoadBuiltInSkin(qreal devicePixelRatio = 0);
+    void LoadBuiltInSkin(qreal DevicePixelRatio = 0);
     // What LoadSkin reported as missing (one line each), for tests and diagnostics.
     const QStringList& Missing() const;
     // True when the double-size pictures are in use.
@@ -127,14 +127,14 @@ public:
 
     // --- pictures -------------------------------------------------------------------------
     // The picture as loaded (device pixel ratio 1 or 2); a null image when absent.
-    const QImage& Picture(TSkinPicture which) const;
-    bool HasPicture(TSkinPicture which) const { return !Picture(which).isNull(); }
+    const QImage& Picture(TSkinPicture Which) const;
+    bool HasPicture(TSkinPicture Which) const { return !Picture(Which).isNull(); }
     // The picture as shown: made transparent when its section's Transparent flag says so
     // (LettersMarker always; letter strips and circle strips are never keyed as a whole).
-    const QImage& ShownImage(TSkinPicture which) const;
-    QPixmap ShownPixmap(TSkinPicture which) const { return QPixmap::fromImage(ShownImage(which)); }
+    const QImage& ShownImage(TSkinPicture Which) const;
+    QPixmap ShownPixmap(TSkinPicture Which) const { return QPixmap::fromImage(ShownImage(Which)); }
     // Size in device-independent pixels (empty when absent).
-    QSize PictureSize(TSkinPicture which) const;
+    QSize PictureSize(TSkinPicture Which) const;
 
     // Faces of both start buttons and of the Done button, transparency applied.
     TButtonFaces StartGameFaces() const;
@@ -168,45 +168,45 @@ public:
 
     // --- colours ---------------------------------------------------------------------------
     // The colour of a Control key: the skin's value, or its default palette role.
-    QColor Colour(TSkinColour which) const;
+    QColor Colour(TSkinColour Which) const;
     // True when the skin file gave the key a valid colour.
-    bool HasColour(TSkinColour which) const { return colourSet_[Index(which)]; }
+    bool HasColour(TSkinColour Which) const { return colourSet_[Index(Which)]; }
     // Colours Control and all its children by kind (window, panels, lists, chat views,
     // buttons, tool buttons, check boxes, edits, combo boxes, tables with their header,
     // labels).
-    void ApplySkinColors(QWidget* control) const;
+    void ApplySkinColors(QWidget* Control) const;
 
     // Paints the Background picture into ClientArea: tiled from the area's top-left when
     // BackgroundTile, else once at the top-left; nothing without a picture.
-    void PaintBackground(QPainter& painter, const QRect& clientArea) const;
+    void PaintBackground(QPainter& Painter, const QRect& ClientArea) const;
 
     // --- cut once at load (what LetterPainting's cutters give, kept for painting speed) ---
     // The tile of Letter ('A'..'Z') of the Letters Image strip (Small: ImageSmall), transparent
     // per Letters Transparent; a null image for any other letter or a missing strip.
-    const QImage& LetterTile(char letter, bool small = false) const;
+    const QImage& LetterTile(char Letter, bool Small = false) const;
     // Piece 0 (start), 1 (middle) or 2 (end) of a circle strip (CircleHorz, CircleVert,
     // CircleHorzSmall, CircleVertSmall), keyed by its bottom-left pixel.
-    const QImage& CirclePiece(TSkinPicture strip, int piece) const;
+    const QImage& CirclePiece(TSkinPicture Strip, int Piece) const;
 
     // --- pure helpers ----------------------------------------------------------------------
     // Converts a colour text; false (Value untouched) when it is in neither form.
-    static bool ParseColourText(const std::string& text, TColour& value);
+    static bool ParseColourText(const std::string& Text, TColour& Value);
     // A copy of Image whose pixels of the colour at KeyPixel are fully transparent.
-    static QImage MakeTransparent(const QImage& image, QPoint keyPixel);
+    static QImage MakeTransparent(const QImage& Image, QPoint KeyPixel);
     // Bottom-left key transparency, the rule for whole pictures.
-    static QImage MakeTransparent(const QImage& image);
+    static QImage MakeTransparent(const QImage& Image);
 
     // The application's skin, loaded by the main window at creation; other windows read it.
     static TScrivSkin& Instance();
 
 private:
-    static int Index(TSkinColour c) { return static_cast<int>(c); }
-    static int Index(TSkinPicture p) { return static_cast<int>(p); }
+    static int Index(TSkinColour C) { return static_cast<int>(C); }
+    static int Index(TSkinPicture P) { return static_cast<int>(P); }
     void Clear();
-    void ReadKeys(const TIniFile& ini, const QString& directory, bool builtIn);
-    QImage LoadPicture(const QString& directory, const std::string& name, bool anyFormat,
-                       const char* section, const char* key, bool builtIn);
-    bool IsTransparentShown(TSkinPicture which) const;
+    void ReadKeys(const TIniFile& Ini, const QString& Directory, bool BuiltIn);
+    QImage LoadPicture(const QString& Directory, const std::string& Name, bool AnyFormat,
+                       const char* Section, const char* Key, bool BuiltIn);
+    bool IsTransparentShown(TSkinPicture Which) const;
 
     std::array<QImage, static_cast<size_t>(TSkinPicture::Count)> pictures_;
     std::array<QImage, static_cast<size_t>(TSkinPicture::Count)> shown_;

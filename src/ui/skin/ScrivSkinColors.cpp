@@ -27,37 +27,37 @@ namespace {
 
 const char* const SheetMarker = "skinStyleSheet";
 
-QString Css(const QColor& c)
+QString Css(const QColor& C)
 {
-    return c.name(QColor::HexRgb);
+    return C.name(QColor::HexRgb);
 }
 
-void SetColours(QWidget* w, std::initializer_list<std::pair<QPalette::ColorRole, QColor>> roles)
+void SetColours(QWidget* W, std::initializer_list<std::pair<QPalette::ColorRole, QColor>> Roles)
 {
-    QPalette palette = w->palette();
-    for (const auto& [role, colour] : roles) {
+    QPalette palette = W->palette();
+    for (const auto& [role, colour] : Roles) {
         palette.setColor(QPalette::Active, role, colour);
         palette.setColor(QPalette::Inactive, role, colour);
         if (role != QPalette::Text && role != QPalette::WindowText && role != QPalette::ButtonText)
             palette.setColor(QPalette::Disabled, role, colour);
     }
-    w->setPalette(palette);
+    W->setPalette(palette);
 }
 
 // Sets Sheet unless the widget carries a style sheet of its own making.
-void SetSheet(QWidget* w, const QString& sheet)
+void SetSheet(QWidget* W, const QString& Sheet)
 {
-    if (!w->styleSheet().isEmpty() && !w->property(SheetMarker).toBool())
+    if (!W->styleSheet().isEmpty() && !W->property(SheetMarker).toBool())
         return;
-    w->setProperty(SheetMarker, true);
-    w->setStyleSheet(sheet);
+    W->setProperty(SheetMarker, true);
+    W->setStyleSheet(Sheet);
 }
 
 } // namespace
 
-void TScrivSkin::ApplySkinColors(QWidget* control) const
+void TScrivSkin::ApplySkinColors(QWidget* Control) const
 {
-    if (control == nullptr || control->property("skinNoColors").toBool())
+    if (Control == nullptr || Control->property("skinNoColors").toBool())
         return;
     const QColor color = Colour(TSkinColour::Color);
     const QColor border = Colour(TSkinColour::Border);
@@ -69,9 +69,9 @@ void TScrivSkin::ApplySkinColors(QWidget* control) const
     const QColor editText = Colour(TSkinColour::EditText);
     bool recurse = true;
 
-    if (auto* label = qobject_cast<QLabel*>(control)) {
+    if (auto* label = qobject_cast<QLabel*>(Control)) {
         SetColours(label, {{QPalette::WindowText, text}});
-    } else if (auto* table = qobject_cast<QTableView*>(control)) {
+    } else if (auto* table = qobject_cast<QTableView*>(Control)) {
         SetColours(table, {{QPalette::Base, listChat},
                            {QPalette::AlternateBase, listChat.darker(104)},
                            {QPalette::Window, listChat},
@@ -84,11 +84,11 @@ void TScrivSkin::ApplySkinColors(QWidget* control) const
                                 {QPalette::Window, border},
                                 {QPalette::ButtonText, editText}});
         recurse = false;
-    } else if (qobject_cast<QAbstractItemView*>(control) != nullptr ||
-               qobject_cast<QTextEdit*>(control) != nullptr ||
-               qobject_cast<QPlainTextEdit*>(control) != nullptr) {
+    } else if (qobject_cast<QAbstractItemView*>(Control) != nullptr ||
+               qobject_cast<QTextEdit*>(Control) != nullptr ||
+               qobject_cast<QPlainTextEdit*>(Control) != nullptr) {
         // list boxes and chat views
-        SetColours(control, {{QPalette::Base, listChat},
+        SetColours(Control, {{QPalette::Base, listChat},
                              {QPalette::Window, listChat},
                              {QPalette::Text, listText},
                              {QPalette::WindowText, listText},
@@ -97,9 +97,9 @@ void TScrivSkin::ApplySkinColors(QWidget* control) const
                              {QPalette::Dark, border},
                              {QPalette::Mid, border}});
         recurse = false;
-    } else if (qobject_cast<QPushButton*>(control) != nullptr ||
-               qobject_cast<QToolButton*>(control) != nullptr) {
-        SetColours(control, {{QPalette::Button, color},
+    } else if (qobject_cast<QPushButton*>(Control) != nullptr ||
+               qobject_cast<QToolButton*>(Control) != nullptr) {
+        SetColours(Control, {{QPalette::Button, color},
                              {QPalette::ButtonText, text},
                              {QPalette::Window, color},
                              {QPalette::Dark, border},
@@ -107,17 +107,17 @@ void TScrivSkin::ApplySkinColors(QWidget* control) const
                              {QPalette::Mid, border},
                              {QPalette::Light, focus},
                              {QPalette::Highlight, focus}});
-        SetSheet(control, QStringLiteral("%1 { background-color: %2; color: %3; border: 1px solid "
+        SetSheet(Control, QStringLiteral("%1 { background-color: %2; color: %3; border: 1px solid "
                                          "%4; border-radius: 3px; padding: 3px 8px; }"
                                          " %1:hover, %1:focus { border-color: %5; }"
                                          " %1:pressed, %1:checked { background-color: %5; }"
                                          " %1:disabled { color: %4; }")
-                              .arg(qobject_cast<QPushButton*>(control) != nullptr
+                              .arg(qobject_cast<QPushButton*>(Control) != nullptr
                                        ? QStringLiteral("QPushButton")
                                        : QStringLiteral("QToolButton"),
                                    Css(color), Css(text), Css(border), Css(focus)));
         recurse = false;
-    } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
+    } else if (auto* check = qobject_cast<QCheckBox*>(Control)) {
         SetColours(check, {{QPalette::Window, color},
                            {QPalette::Button, color},
                            {QPalette::Base, color},
@@ -127,7 +127,7 @@ void TScrivSkin::ApplySkinColors(QWidget* control) const
                            {QPalette::Mid, border},
                            {QPalette::Highlight, focus}});
         recurse = false;
-    } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+    } else if (auto* edit = qobject_cast<QLineEdit*>(Control)) {
         SetColours(edit, {{QPalette::Base, color},
                           {QPalette::Text, editText},
                           {QPalette::Dark, border},
@@ -137,7 +137,7 @@ void TScrivSkin::ApplySkinColors(QWidget* control) const
                                       "border-color: %4; }")
                            .arg(Css(color), Css(editText), Css(border), Css(focus)));
         recurse = false;
-    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+    } else if (auto* combo = qobject_cast<QComboBox*>(Control)) {
         SetColours(combo, {{QPalette::Button, focus},
                            {QPalette::Base, focus},
                            {QPalette::Window, color},
@@ -147,19 +147,19 @@ void TScrivSkin::ApplySkinColors(QWidget* control) const
                            {QPalette::Dark, border},
                            {QPalette::Mid, border}});
         recurse = false;
-    } else if (qobject_cast<QGroupBox*>(control) != nullptr ||
-               (qobject_cast<QFrame*>(control) != nullptr && !control->isWindow())) {
+    } else if (qobject_cast<QGroupBox*>(Control) != nullptr ||
+               (qobject_cast<QFrame*>(Control) != nullptr && !Control->isWindow())) {
         // flat panels: background, both edge colours and the caption's font colour
-        SetColours(control, {{QPalette::Window, color},
+        SetColours(Control, {{QPalette::Window, color},
                              {QPalette::WindowText, text},
                              {QPalette::Light, border},
                              {QPalette::Dark, border},
                              {QPalette::Mid, border}});
-    } else if (control->isWindow()) {
-        SetColours(control, {{QPalette::Window, color}});
+    } else if (Control->isWindow()) {
+        SetColours(Control, {{QPalette::Window, color}});
     }
     if (!recurse)
         return;
-    for (QWidget* child : control->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    for (QWidget* child : Control->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         ApplySkinColors(child);
 }

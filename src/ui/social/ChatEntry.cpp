@@ -3,32 +3,32 @@
 
 #include <QKeyEvent>
 
-TChatEntry::TChatEntry(QWidget* parent) : QLineEdit(parent)
+TChatEntry::TChatEntry(QWidget* Parent) : QLineEdit(Parent)
 {
     setAccessibleName(QStringLiteral("Chat entry"));
 }
 
-bool TChatEntry::IsWindowKey(const QKeyEvent& event)
+bool TChatEntry::IsWindowKey(const QKeyEvent& Event)
 {
-    const Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
-    return event.key() == Qt::Key_X && mods == Qt::ControlModifier;
+    const Qt::KeyboardModifiers mods = Event.modifiers() & ~Qt::KeypadModifier;
+    return Event.key() == Qt::Key_X && mods == Qt::ControlModifier;
 }
 
-bool TChatEntry::event(QEvent* event)
+bool TChatEntry::event(QEvent* Event)
 {
     // Not overriding the shortcut lets the window's Exit action have the key.
-    if (event->type() == QEvent::ShortcutOverride && IsWindowKey(*static_cast<QKeyEvent*>(event))) {
-        event->ignore();
+    if (Event->type() == QEvent::ShortcutOverride && IsWindowKey(*static_cast<QKeyEvent*>(Event))) {
+        Event->ignore();
         return true;
     }
-    return QLineEdit::event(event);
+    return QLineEdit::event(Event);
 }
 
-void TChatEntry::keyPressEvent(QKeyEvent* event)
+void TChatEntry::keyPressEvent(QKeyEvent* Event)
 {
-    if (IsWindowKey(*event)) {
-        event->ignore(); // up to the window; never Cut
+    if (IsWindowKey(*Event)) {
+        Event->ignore(); // up to the window; never Cut
         return;
     }
-    QLineEdit::keyPressEvent(event);
+    QLineEdit::keyPressEvent(Event);
 }

@@ -8,12 +8,12 @@
 class TChatEntry : public QLineEdit {
     Q_OBJECT
 public:
-    explicit TChatEntry(QWidget* parent = nullptr);
+    explicit TChatEntry(QWidget* Parent = nullptr);
 
     // True for the key the window keeps (Ctrl+X, with or without keypad modifier).
-    static bool IsWindowKey(const QKeyEvent& event);
+    static bool IsWindowKey(const QKeyEvent& Event);
 
 protected:
-    bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
 };

@@ -74,12 +74,13 @@ std::vector<TColouredLineView::TSegment> TColouredLineView::WrapText(const QStri
     return segments;
 }
 
-TColouredLineView::TLine TColouredLineView::TLine::Of(const QString& Text, const QColor& Colour)
+TColouredLineView::TLine TColouredLineView::TLine::Of(const QString& Content, const QColor& Tint)
 {
     TLine line;
-    line.Wide = std::any_of(Text.begin(), Text.end(), [](QChar c) { return c.unicode() > 0xFF; });
-    line.Stored = line.Wide ? Text.toUtf8() : Text.toLatin1();
-    line.Colour = Colour;
+    line.Wide =
+        std::any_of(Content.begin(), Content.end(), [](QChar c) { return c.unicode() > 0xFF; });
+    line.Stored = line.Wide ? Content.toUtf8() : Content.toLatin1();
+    line.Colour = Tint;
     return line;
 }
 
@@ -242,9 +243,9 @@ void TColouredLineView::CopySelection()
         QGuiApplication::clipboard()->setText(SelectedText());
 }
 
-void TColouredLineView::SetColours(const TLineViewColours& Colours)
+void TColouredLineView::SetColours(const TLineViewColours& NewColours)
 {
-    colours_ = Colours;
+    colours_ = NewColours;
     QPalette p = palette();
     p.setColor(QPalette::WindowText, colours_.Border); // the plain frame's colour
     p.setColor(QPalette::Base, colours_.Background);

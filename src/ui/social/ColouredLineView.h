@@ -71,7 +71,7 @@ public:
     bool IsAtBottom() const;
     void ScrollToBottom();
 
-    void SetColours(const TLineViewColours& Colours);
+    void SetColours(const TLineViewColours& NewColours);
     const TLineViewColours& Colours() const { return colours_; }
     void SetLinksEnabled(bool Enabled);
 
@@ -100,7 +100,7 @@ private:
         QColor Colour;
         mutable int Rows = 1;        // visual rows when wrapped under WrapKey
         mutable quint64 WrapKey = 0; // the wrapKey_ Rows belongs to; 0 = not wrapped yet
-        static TLine Of(const QString& Text, const QColor& Colour);
+        static TLine Of(const QString& Content, const QColor& Tint);
         QString Text() const;
     };
     struct TSegment {

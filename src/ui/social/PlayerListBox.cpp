@@ -62,9 +62,9 @@ TPlayerListBox::TPlayerListBox(QWidget* Parent) : QListWidget(Parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
-void TPlayerListBox::SetClient(const THalvo7BaseClientObject* Client)
+void TPlayerListBox::SetClient(const THalvo7BaseClientObject* NewClient)
 {
-    client_ = Client;
+    client_ = NewClient;
     viewport()->update();
 }
 

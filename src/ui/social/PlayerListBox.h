@@ -21,7 +21,7 @@ class TPlayerListBox : public QListWidget {
 public:
     explicit TPlayerListBox(QWidget* Parent = nullptr);
 
-    void SetClient(const THalvo7BaseClientObject* Client);
+    void SetClient(const THalvo7BaseClientObject* NewClient);
     const THalvo7BaseClientObject* Client() const { return client_; }
     // The three icons; the line height is the grid icon's height + 2.
     void SetIcons(const QPixmap& Grid, const QPixmap& GridPlaced, const QPixmap& JustWatching);
