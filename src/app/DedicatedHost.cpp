@@ -22,21 +22,21 @@
 
 namespace {
 
-bool ParseNumber(const std::string& text, long long low, long long high, long long& value)
+bool ParseNumber(const std::string& Text, long long Low, long long High, long long& Value)
 {
-    if (text.empty() || text.size() > 10)
+    if (Text.empty() || Text.size() > 10)
         return false;
-    for (char c : text)
+    for (char c : Text)
         if (c < '0' || c > '9')
             return false;
-    value = std::stoll(text);
-    return value >= low && value <= high;
+    Value = std::stoll(Text);
+    return Value >= Low && Value <= High;
 }
 
 // Never blocks: see ConsoleIO.h (bounded buffer, control characters escaped, long lines cut).
-void PrintLine(const std::string& prefix, const std::string& text)
+void PrintLine(const std::string& Prefix, const std::string& Text)
 {
-    StdoutConsole().PrintLine(prefix, text);
+    StdoutConsole().PrintLine(Prefix, Text);
 }
 
 } // namespace
