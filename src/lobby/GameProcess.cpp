@@ -3,6 +3,21 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Games the lobby let go of while they still run. They stay listed (and so reachable) until
+// they end; a lobby that quits first leaves them running.
+std::vector<QProcess*>& ReleasedGames()
+{
+    static std::vector<QProcess*> games;
+    return games;
+}
+
+} // namespace
+
 TGameProcess::TGameProcess(QString Program, QStringList Arguments, QProcessEnvironment Environment,
                            QObject* Parent)
     : QObject(Parent), process_(new QProcess(this)), program_(std::move(Program)),
@@ -24,14 +39,22 @@ TGameProcess::TGameProcess(QString Program, QStringList Arguments, QProcessEnvir
 TGameProcess::~TGameProcess()
 {
     process_->disconnect(this);
+    // A copy still starting either runs or fails within moments; settle that first.
+    if (process_->state() == QProcess::Starting)
+        process_->waitForStarted(5000);
     if (process_->state() != QProcess::NotRunning) {
         // QProcess kills its child when destroyed; a game the player is in must outlive the
         // lobby's bookkeeping, so the process object is let go instead.
         process_->setParent(nullptr);
         QProcess* process = process_;
+        ReleasedGames().push_back(process);
         QObject::connect(process, &QProcess::readyReadStandardError, process,
                          [process] { process->readAllStandardError(); });
-        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        QObject::connect(process, &QProcess::finished, process, [process] {
+            auto& games = ReleasedGames();
+            games.erase(std::remove(games.begin(), games.end(), process), games.end());
+            process->deleteLater();
+        });
     }
 }
 
