@@ -9,7 +9,7 @@
 namespace {
 
 // Games the lobby let go of while they still run. They stay listed (and so reachable) until
-// they end; a lobby that quits first leaves them running.
+// their process object is deleted after they end; a lobby that quits first leaves them running.
 std::vector<QProcess*>& ReleasedGames()
 {
     static std::vector<QProcess*> games;
@@ -50,10 +50,10 @@ TGameProcess::~TGameProcess()
         ReleasedGames().push_back(process);
         QObject::connect(process, &QProcess::readyReadStandardError, process,
                          [process] { process->readAllStandardError(); });
-        QObject::connect(process, &QProcess::finished, process, [process] {
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        QObject::connect(process, &QObject::destroyed, [process] {
             auto& games = ReleasedGames();
             games.erase(std::remove(games.begin(), games.end(), process), games.end());
-            process->deleteLater();
         });
     }
 }
