@@ -12,8 +12,9 @@ namespace {
 // their process object is deleted after they end; a lobby that quits first leaves them running.
 std::vector<QProcess*>& ReleasedGames()
 {
-    static std::vector<QProcess*> games;
-    return games;
+    // Never destroyed: at the program's end the list still holds what runs on.
+    static auto* games = new std::vector<QProcess*>;
+    return *games;
 }
 
 } // namespace

@@ -100,6 +100,8 @@ protected:
             for (TGameProcess* game : window->Launcher().Games())
                 if (game->IsRunning())
                     game->Terminate();
+        for (auto& window : windows_)
+            EXPECT_TRUE(WaitUntil([&] { return AllEnded(*window); }));
     }
 
     QTemporaryDir folder_;
