@@ -20,88 +20,91 @@
 namespace {
 
 // The port from the host's line "chat: Listening on port N."; 0 until it came.
-int ListeningPort(const QByteArray& output)
+int ListeningPort(const QByteArray& Output)
 {
     static const QRegularExpression line(QStringLiteral("chat: Listening on port (\\d+)\\."));
-    const QRegularExpressionMatch match = line.match(QString::fromLatin1(output));
+    const QRegularExpressionMatch match = line.match(QString::fromLatin1(Output));
     return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
-// Starts a dedicated host with two bots on a free port, cycling every 5 ms.
-bool StartHostWithTwoBots(QProcess& Host)
+// A dedicated host with two bots on a free port, cycling every 5 ms, and what it printed.
+struct THostWithTwoBots {
+    QProcess Process;
+    QByteArray Output;
+    int Port = 0;
+
+    // Starts the host and waits until it says on which port it listens.
+    bool Start()
+    {
+        Process.start(QString::fromLatin1(SCRIVEL_SERVER_PATH),
+                      {QStringLiteral("--bots"), QStringLiteral("2"), QStringLiteral("--cycle-ms"),
+                       QStringLiteral("5"), QStringLiteral("--port"), QStringLiteral("0")});
+        if (!Process.waitForStarted() || !WaitUntil([&] {
+                Output += Process.readAllStandardOutput();
+                return ListeningPort(Output) > 0 && Process.state() == QProcess::Running;
+            }))
+            return false;
+        Port = ListeningPort(Output);
+        return true;
+    }
+};
+
+// A shown joining window for the host on Port, its boxes logged in Boxes.
+std::unique_ptr<TScrivMainForm> OpenJoiner(int Port, const char* Name,
+                                           TScriptedDialogs::TLog& Boxes)
 {
-    Host.start(QString::fromLatin1(SCRIVEL_SERVER_PATH),
-               {QStringLiteral("--bots"), QStringLiteral("2"), QStringLiteral("--cycle-ms"),
-                QStringLiteral("5"), QStringLiteral("--port"), QStringLiteral("0")});
-    return Host.waitForStarted();
+    auto form = std::make_unique<TScrivMainForm>(TestWindowOptions(false, Port, Name),
+                                                 std::make_unique<TScriptedDialogs>(Boxes));
+    form->show();
+    return form;
 }
 
-// Waits until the host says on which port it listens (collecting its output in Output).
-bool WaitForListeningHost(QProcess& Host, QByteArray& Output)
+// True once the window's player is in the room with the host's two bots.
+bool JoinedWithTheBots(TScrivMainForm& Form)
 {
-    return WaitUntil([&] {
-        Output += Host.readAllStandardOutput();
-        return ListeningPort(Output) > 0 && Host.state() == QProcess::Running;
-    });
+    return Form.Client() && Form.Client()->Me && Form.Client()->PlayingCount() == 3;
 }
 
 TEST(JoinWindow, playsAgainstADedicatedHostAndClosesWhenTheHostQuits)
 {
-    QProcess host;
-    ASSERT_TRUE(StartHostWithTwoBots(host));
-    QByteArray output;
-    ASSERT_TRUE(WaitForListeningHost(host, output)) << output.toStdString();
-    const int port = ListeningPort(output);
+    THostWithTwoBots host;
+    ASSERT_TRUE(host.Start()) << host.Output.toStdString();
 
     TScriptedDialogs::TLog boxes;
-    auto form = std::make_unique<TScrivMainForm>(TestWindowOptions(false, port, "Joiner"),
-                                                 std::make_unique<TScriptedDialogs>(boxes));
-    form->show();
+    auto form = OpenJoiner(host.Port, "Joiner", boxes);
     ASSERT_NE(form->Client(), nullptr);
-    ASSERT_TRUE(WaitUntil([&] {
-        return form->Client() && form->Client()->Me && form->Client()->PlayingCount() == 3;
-    })) << output.toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return JoinedWithTheBots(*form); })) << host.Output.toStdString();
     EXPECT_EQ(form->Lifecycle(), TWindowLifecycle::Joined);
     EXPECT_FALSE(form->HasServerObject());
     EXPECT_FALSE(Find<TIntroPage>(*form, "Intro")->StartButton()->isVisibleTo(form.get()));
 
-    host.write("start\n");
+    host.Process.write("start\n");
     std::map<int, QString> wrongPrompts;
     PlayUntilGameOver(*form, &wrongPrompts);
     EXPECT_TRUE(wrongPrompts.empty());
     EXPECT_EQ(form->CurrentPageName(), QStringLiteral("Score"));
     EXPECT_FALSE(Find<TScorePage>(*form, "Score")->StartButton()->isVisibleTo(form.get()));
 
-    host.write("quit\n");
+    host.Process.write("quit\n");
     EXPECT_TRUE(WaitUntil([&] { return !form->isVisible(); })) << "the window closes by itself";
     EXPECT_EQ(form->Lifecycle(), TWindowLifecycle::Closed);
     EXPECT_EQ(boxes.Messages, QStringList{QStringLiteral("The host ended the game.")})
         << "a player who was in the game is not told he could not join";
-    EXPECT_TRUE(host.waitForFinished(10000));
+    EXPECT_TRUE(host.Process.waitForFinished(10000));
     form.reset();
     ReleaseRoomHosts();
 }
 
 TEST(JoinWindow, aPlayerWhoseWindowWentAwayGetsHisBoardBackAndFinishes)
 {
-    QProcess host;
-    ASSERT_TRUE(StartHostWithTwoBots(host));
-    QByteArray output;
-    ASSERT_TRUE(WaitForListeningHost(host, output)) << output.toStdString();
-    const int port = ListeningPort(output);
+    THostWithTwoBots host;
+    ASSERT_TRUE(host.Start()) << host.Output.toStdString();
 
     TScriptedDialogs::TLog boxes;
-    auto open = [&] {
-        auto form = std::make_unique<TScrivMainForm>(TestWindowOptions(false, port, "Joiner"),
-                                                     std::make_unique<TScriptedDialogs>(boxes));
-        form->show();
-        return form;
-    };
+    auto open = [&] { return OpenJoiner(host.Port, "Joiner", boxes); };
     auto form = open();
-    ASSERT_TRUE(WaitUntil([&] {
-        return form->Client() && form->Client()->Me && form->Client()->PlayingCount() == 3;
-    })) << output.toStdString();
-    host.write("start\n");
+    ASSERT_TRUE(WaitUntil([&] { return JoinedWithTheBots(*form); })) << host.Output.toStdString();
+    host.Process.write("start\n");
 
     // Play until two letters are in the grid and the next prompt waits for the player.
     TScrivClientObject* c = form->Client();
@@ -132,12 +135,12 @@ TEST(JoinWindow, aPlayerWhoseWindowWentAwayGetsHisBoardBackAndFinishes)
     ASSERT_TRUE(WaitUntil([&] {
         TScrivClientObject* d = form->Client();
         return d && d->Me && letters(d->Grid) >= letters(grid);
-    })) << output.toStdString();
+    })) << host.Output.toStdString();
     EXPECT_TRUE(WaitUntil([&] {
-        output += host.readAllStandardOutput();
-        return output.contains("Joiner is back.");
-    })) << output.toStdString();
-    EXPECT_TRUE(output.contains("Joiner lost the connection; the seat is kept for 60 s."));
+        host.Output += host.Process.readAllStandardOutput();
+        return host.Output.contains("Joiner is back.");
+    })) << host.Output.toStdString();
+    EXPECT_TRUE(host.Output.contains("Joiner lost the connection; the seat is kept for 60 s."));
     c = form->Client();
     EXPECT_EQ(c->ForbiddenLetter, forbidden);
     for (int col = 1; col <= 5; ++col)
@@ -158,9 +161,9 @@ TEST(JoinWindow, aPlayerWhoseWindowWentAwayGetsHisBoardBackAndFinishes)
     std::map<int, QString> wrongPrompts;
     PlayUntilGameOver(*form, &wrongPrompts);
     EXPECT_EQ(form->CurrentPageName(), QStringLiteral("Score"));
-    host.write("quit\n");
+    host.Process.write("quit\n");
     EXPECT_TRUE(WaitUntil([&] { return !form->isVisible(); }));
-    EXPECT_TRUE(host.waitForFinished(10000));
+    EXPECT_TRUE(host.Process.waitForFinished(10000));
     form.reset();
     ReleaseRoomHosts();
 }
@@ -185,28 +188,19 @@ TEST(JoinWindow, saysWhyItClosesWhenItsConnectionEnds)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        QProcess host;
-        ASSERT_TRUE(StartHostWithTwoBots(host));
-        QByteArray output;
-        ASSERT_TRUE(WaitForListeningHost(host, output)) << output.toStdString();
-        const int port = ListeningPort(output);
+        THostWithTwoBots host;
+        ASSERT_TRUE(host.Start()) << host.Output.toStdString();
         TScriptedDialogs::TLog boxes;
         auto open = [&](const std::string& name) {
-            auto form =
-                std::make_unique<TScrivMainForm>(TestWindowOptions(false, port, name.c_str()),
-                                                 std::make_unique<TScriptedDialogs>(boxes));
-            form->show();
-            return form;
-        };
-        auto joined = [](TScrivMainForm& form) {
-            return form.Client() && form.Client()->Me && form.Client()->PlayingCount() == 3;
+            return OpenJoiner(host.Port, name.c_str(), boxes);
         };
 
         std::string name = "Joiner";
         if (c.Ending == TEnding::RefusedName) {
             // A first window learns a bot's name from the roster; a second asks for it.
             auto first = open(name);
-            ASSERT_TRUE(WaitUntil([&] { return joined(*first); })) << output.toStdString();
+            ASSERT_TRUE(WaitUntil([&] { return JoinedWithTheBots(*first); }))
+                << host.Output.toStdString();
             for (const THalvo7ClientPlayer* p : first->Client()->Players)
                 if (p != first->Client()->Me)
                     name = p->Name;
@@ -215,13 +209,14 @@ TEST(JoinWindow, saysWhyItClosesWhenItsConnectionEnds)
         }
         auto form = open(name);
         if (c.Ending != TEnding::RefusedName) {
-            ASSERT_TRUE(WaitUntil([&] { return joined(*form); })) << output.toStdString();
+            ASSERT_TRUE(WaitUntil([&] { return JoinedWithTheBots(*form); }))
+                << host.Output.toStdString();
             if (c.Ending == TEnding::HostQuits)
-                host.write("quit\n");
+                host.Process.write("quit\n");
             else if (c.Ending == TEnding::HostRemovesPlayer)
-                host.write("leave Joiner\n");
+                host.Process.write("leave Joiner\n");
             else
-                host.kill();
+                host.Process.kill();
         }
         EXPECT_TRUE(WaitUntil([&] { return !form->isVisible(); })) << "the window closes";
         EXPECT_EQ(form->Lifecycle(), TWindowLifecycle::Closed);
@@ -229,8 +224,8 @@ TEST(JoinWindow, saysWhyItClosesWhenItsConnectionEnds)
                                       QStringLiteral("%1"), QString::fromLatin1(name))});
         form.reset();
         ReleaseRoomHosts();
-        host.kill();
-        host.waitForFinished(10000);
+        host.Process.kill();
+        host.Process.waitForFinished(10000);
     }
 }
 
