@@ -216,19 +216,28 @@ TEST(RoomServerGuard, oneAddressHoldsAtMostItsShareOfTheRoster)
     room.Players.Clear(); // before the connections go
 }
 
+// Two players, Ann and Bob, in Room (the connections have no socket).
+struct TAnnAndBob {
+    std::unique_ptr<TWyreLoginServerConnection> Ann, Bob;
+    explicit TAnnAndBob(TRecordingServer& Room)
+        : Ann(std::make_unique<TWyreLoginServerConnection>(nullptr)),
+          Bob(std::make_unique<TWyreLoginServerConnection>(nullptr))
+    {
+        Ann->Handle = "Ann";
+        Bob->Handle = "Bob";
+        Room.AddPlayer(Ann.get());
+        Room.AddPlayer(Bob.get());
+    }
+};
+
 // A flags request that changes nothing reaches nobody else, and a connection has only a few
 // requests handled per cycle: a packet full of them costs the room almost nothing.
 TEST(RoomServerGuard, flagsRequestsAreBudgetedAndBroadcastOnlyOnChange)
 {
     TRecordingServer room;
-    std::vector<std::unique_ptr<TWyreLoginServerConnection>> connections;
-    for (const char* name : {"Ann", "Bob"}) {
-        connections.push_back(std::make_unique<TWyreLoginServerConnection>(nullptr));
-        connections.back()->Handle = name;
-        room.AddPlayer(connections.back().get());
-    }
-    TWyreLoginServerConnection* ann = connections[0].get();
-    TWyreLoginServerConnection* bob = connections[1].get();
+    const TAnnAndBob players(room);
+    TWyreLoginServerConnection* ann = players.Ann.get();
+    TWyreLoginServerConnection* bob = players.Bob.get();
     auto request = [&](int32_t mask, int32_t value) {
         TWyrePacketFactory f;
         WritePlayerFlags(f, mask, value);
@@ -271,14 +280,9 @@ TEST(RoomServerChat, oneFloodingPlayerIsSlowedAloneAndToldOnce)
     TRecordingServer room;
     int64_t now = 1000;
     room.Clock = [&now] { return now; };
-    std::vector<std::unique_ptr<TWyreLoginServerConnection>> connections;
-    for (const char* name : {"Ann", "Bob"}) {
-        connections.push_back(std::make_unique<TWyreLoginServerConnection>(nullptr));
-        connections.back()->Handle = name;
-        room.AddPlayer(connections.back().get());
-    }
-    TWyreLoginServerConnection* ann = connections[0].get();
-    TWyreLoginServerConnection* bob = connections[1].get();
+    const TAnnAndBob players(room);
+    TWyreLoginServerConnection* ann = players.Ann.get();
+    TWyreLoginServerConnection* bob = players.Bob.get();
     auto say = [&](TWyreLoginServerConnection* from, const std::string& text) {
         TWyrePacketFactory f;
         WriteChat(f, text, 0, 0);

@@ -68,6 +68,26 @@ struct LoopbackFixture : ::testing::Test {
         client.OnClose = [this](TCustomWyreBaseConnection*) { clientEvents.push_back("close"); };
     }
 
+    // Connects Peer as a raw socket with the given read buffers, announces it and waits until
+    // the server holds it as its one active connection.
+    ::testing::AssertionResult ConnectAnnouncedPeer(QTcpSocket& Peer, qint64 ReadBufferSize,
+                                                    int ReceiveBufferSize)
+    {
+        Peer.setReadBufferSize(ReadBufferSize);
+        Peer.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, ReceiveBufferSize);
+        Peer.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(server.ListeningPort()));
+        if (!Peer.waitForConnected(5000))
+            return ::testing::AssertionFailure() << "the peer did not connect";
+        const auto announce = PacketBytes([](TWyrePacketFactory& f) { WriteAnnounce(f, 77, 0); });
+        Peer.write(reinterpret_cast<const char*>(announce.data()),
+                   static_cast<qint64>(announce.size()));
+        if (!WaitUntil([&] {
+                return server.ConnectionCount() == 1 && server.Connections(0)->State == scActive;
+            }))
+            return ::testing::AssertionFailure() << "the server did not take the peer";
+        return ::testing::AssertionSuccess();
+    }
+
     void TearDown() override
     {
         client.Close();
@@ -131,15 +151,7 @@ TEST_F(LoopbackFixture, burstArrivesIntactAtSlowReader)
     server.SetConnectionBandwidthMaximum(0);
     server.SetConnectionPingTimeOut(1000000); // this peer never answers pings
     QTcpSocket peer;
-    peer.setReadBufferSize(2048);
-    peer.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
-    peer.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(server.ListeningPort()));
-    ASSERT_TRUE(peer.waitForConnected(5000));
-    const auto announce = PacketBytes([](TWyrePacketFactory& f) { WriteAnnounce(f, 77, 0); });
-    peer.write(reinterpret_cast<const char*>(announce.data()),
-               static_cast<qint64>(announce.size()));
-    ASSERT_TRUE(WaitUntil(
-        [&] { return server.ConnectionCount() == 1 && server.Connections(0)->State == scActive; }));
+    ASSERT_TRUE(ConnectAnnouncedPeer(peer, 2048, 4096));
 
     TWyreServerConnection* connection = server.Connections(0);
     constexpr int Packets = 600; // about 600 KB: far above the socket's 64-KiB send bound
@@ -199,15 +211,8 @@ TEST_F(LoopbackFixture, stoppedReaderIsDroppedWithBoundedSystemBuffers)
 {
     server.SetConnectionBandwidthMaximum(0);
     QTcpSocket peer;
-    peer.setReadBufferSize(4096); // Qt reads no further for this peer: it has stopped reading
-    peer.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 64 * 1024);
-    peer.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(server.ListeningPort()));
-    ASSERT_TRUE(peer.waitForConnected(5000));
-    const auto announce = PacketBytes([](TWyrePacketFactory& f) { WriteAnnounce(f, 77, 0); });
-    peer.write(reinterpret_cast<const char*>(announce.data()),
-               static_cast<qint64>(announce.size()));
-    ASSERT_TRUE(WaitUntil(
-        [&] { return server.ConnectionCount() == 1 && server.Connections(0)->State == scActive; }));
+    // A 4-KiB read buffer: Qt reads no further for this peer, it has stopped reading.
+    ASSERT_TRUE(ConnectAnnouncedPeer(peer, 4096, 64 * 1024));
 
     std::string filler(4000, 'x');
     uint32_t seed = 99;
