@@ -193,6 +193,15 @@ std::string MissingDisplayReason(char* (*GetEnv)(const char*))
            "without one)";
 }
 
+bool DisplayNamed(const char* ProgramName)
+{
+    const std::string reason = MissingDisplayReason();
+    if (reason.empty())
+        return true;
+    std::fprintf(stderr, "%s: cannot open a window: %s\n", ProgramName, reason.c_str());
+    return false;
+}
+
 namespace {
 
 struct THeldMessage {

@@ -46,6 +46,9 @@ std::string LocaleCodeset();
 // QT_QPA_PLATFORM, WAYLAND_DISPLAY or DISPLAY names a platform or display. GetEnv reads one
 // variable (nullptr or "" when unset).
 std::string MissingDisplayReason(char* (*GetEnv)(const char*) = std::getenv);
+// True when a window can be tried; otherwise prints "ProgramName: cannot open a window:
+// REASON" on stderr and returns false (the program then ends with status 1).
+bool DisplayNamed(const char* ProgramName);
 
 // Until WindowSystemReady() is called, Qt's messages about the window system are held back and
 // a fatal one (no display could be opened) ends the process with one line on stderr and exit

@@ -110,11 +110,8 @@ int main(int argc, char** argv)
             return 0;
         }
     }
-    const std::string noDisplay = MissingDisplayReason();
-    if (!noDisplay.empty()) {
-        std::fprintf(stderr, "halvo7-lobby: cannot open a window: %s\n", noDisplay.c_str());
+    if (!DisplayNamed("halvo7-lobby"))
         return 1;
-    }
     InstallDisplayFailureHandler("halvo7-lobby");
     QApplication app(argc, argv);
     WindowSystemReady();

@@ -40,11 +40,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "scrivel: --review needs one game record file\n");
             return 2;
         }
-        const std::string noDisplay = MissingDisplayReason();
-        if (!noDisplay.empty()) {
-            std::fprintf(stderr, "scrivel: cannot open a window: %s\n", noDisplay.c_str());
+        if (!DisplayNamed("scrivel"))
             return 1;
-        }
         CheckProgramData("scrivel");
         QApplication app(argc, argv);
         QApplication::setWindowIcon(ApplicationIcon());
@@ -65,11 +62,8 @@ int main(int argc, char** argv)
     case TWindowCommandLine::Run:
         break;
     }
-    const std::string noDisplay = MissingDisplayReason();
-    if (!noDisplay.empty()) {
-        std::fprintf(stderr, "scrivel: cannot open a window: %s\n", noDisplay.c_str());
+    if (!DisplayNamed("scrivel"))
         return 1;
-    }
     CheckProgramData("scrivel");
     // The desktop entry's name, so the desktop matches the window to its entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.scrivel.Scrivel"));
